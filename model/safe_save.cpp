@@ -1,0 +1,96 @@
+#include "model/safe_save.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// Hands the writer's bytes to the file and remembers the first failure, so
+// that writers need not check every write and no failure can pass unnoticed.
+class CheckedStream final : public ByteStream {
+  public:
+    explicit CheckedStream(SaveFile& file) : file_(file) {}
+
+    int32_t read(void*, int32_t) override { return -1; }
+    int32_t write(const void* data, int32_t length) override {
+        if (failed_) return -1;
+        if (length <= 0) return 0;
+        const int32_t written = file_.write(data, length);
+        if (written != length) failed_ = true;
+        return written;
+    }
+    bool failed() const { return failed_; }
+
+  private:
+    SaveFile& file_;
+    bool failed_ = false;
+};
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// A link is kept a link: the save replaces the file it points to.
+std::string resolveLink(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error)) return path;
+    const auto target = std::filesystem::canonical(path, error);
+    return error ? path : target.string();
+}
+
+SaveResult failure(const std::string& path, const std::string& what, const std::string& why) {
+    std::string text = "could not save " + path + ": " + what;
+    if (!why.empty()) text += " (" + why + ")";
+    return {false, text};
+}
+
+}  // namespace
+
+SaveResult safeSave(const std::string& path, SaveCompression compression,
+                    const SaveWriter& writer) {
+    return safeSave(path, compression, writer, systemFileSystem());
+}
+
+SaveResult safeSave(const std::string& path, SaveCompression compression, const SaveWriter& writer,
+                    SaveFileSystem& files) {
+    if (path.empty()) return {false, "could not save: no file name was given"};
+    const std::string target = resolveLink(path);
+    const std::string folder = folderOf(target);
+
+    std::string temporary;
+    std::string error;
+    std::unique_ptr<SaveFile> file = files.createTemporary(target, compression, temporary, error);
+    if (!file) return failure(path, "no new file could be created in " + folder, error);
+
+    // Every way out before the rename removes the temporary file.
+    auto abandon = [&](const std::string& what) {
+        const std::string why = file->errorText();
+        file.reset();
+        files.remove(temporary);
+        return failure(path, what, why);
+    };
+
+    CheckedStream checked(*file);
+    const bool produced = writer(checked);
+    if (checked.failed()) return abandon("the file could not be written");
+    if (!produced) return abandon("the content could not be produced");
+    if (!file->finish()) return abandon("the file could not be written");
+    if (!file->sync()) return abandon("the file could not be flushed to the disk");
+    if (!file->close()) return abandon("the file could not be closed");
+    file.reset();
+
+    if (!files.rename(temporary, target, error)) {
+        files.remove(temporary);
+        return failure(path, "the new file could not replace the old one", error);
+    }
+    // The new content is in place; only the folder entry may not be on the
+    // disk yet, which a power cut (not a crash) could undo. Say so.
+    if (!files.syncFolder(folder, error)) {
+        return failure(
+            path, "the file was replaced but its folder could not be flushed to the disk", error);
+    }
+    return {true, {}};
+}
