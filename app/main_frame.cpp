@@ -114,8 +114,8 @@ void MainFrame::onDestroy() {
     // Only a page of the Sketchbook opens again at the next start.
     settings_.member(kLastFileKey)
         .setString(liesIn(currentFile_, sketchbookFolder()) ? currentFile_ : "");
-    settings_.member(kSmoothKey).setInt((view_->options & kSmooth) ? 1 : 0);
-    settings_.member(kUsePressureKey).setInt((view_->options & kUsePressure) ? 1 : 0);
+    settings_.member(kSmoothKey).setInt(view_->hasOption(kSmooth) ? 1 : 0);
+    settings_.member(kUsePressureKey).setInt(view_->hasOption(kUsePressure) ? 1 : 0);
     writeSettings();
     ktFrame::onDestroy();
 }
@@ -228,10 +228,10 @@ int MainFrame::onCommand(int id) {
             view_->setTool(Tool::select);
             return 1;
         case kCommandSensePressure:
-            view_->setOption(kUsePressure, !(view_->options & kUsePressure));
+            view_->setOption(kUsePressure, !view_->hasOption(kUsePressure));
             return 1;
         case kCommandActiveSmooth:
-            view_->setOption(kSmooth, !(view_->options & kSmooth));
+            view_->setOption(kSmooth, !view_->hasOption(kSmooth));
             return 1;
         case kCommandAbout:
             showAboutModal(handle());
@@ -266,16 +266,16 @@ int MainFrame::onUpdateCommand(CommandState& state) {
             state.setChecked(autoSave());
             break;
         case kCommandDraw:
-            state.setChecked(view_->tool == Tool::draw);
+            state.setChecked(view_->activeTool() == Tool::draw);
             break;
         case kCommandSelect:
-            state.setChecked(view_->tool == Tool::select);
+            state.setChecked(view_->activeTool() == Tool::select);
             break;
         case kCommandSensePressure:
-            state.setChecked(view_->options & kUsePressure);
+            state.setChecked(view_->hasOption(kUsePressure));
             break;
         case kCommandActiveSmooth:
-            state.setChecked(view_->options & kSmooth);
+            state.setChecked(view_->hasOption(kSmooth));
             break;
         default:
             break;
@@ -287,7 +287,7 @@ bool MainFrame::onIdle(int) {
     // Set only when it changes: a title the canvas wrote (the points F4
     // removed) stays until the page's own title changes.
     std::string title =
-        format("%s%s", titleFor(currentFile_).c_str(), view_->modified ? " *" : "").c_str();
+        format("%s%s", titleFor(currentFile_).c_str(), view_->isModified() ? " *" : "").c_str();
     if (title != shownTitle_) {
         setText(title);
         shownTitle_ = title;

@@ -35,23 +35,11 @@ ClientRect clientOf(const CanvasView& view) {
     return {r.left, r.top, r.right, r.bottom};
 }
 
-// The page as its file keeps it: the shape being drawn (strokes at the
-// group or stroke level) belongs to it too. The canvas goes on drawing it.
-Sketch pageToSave(const Sketch& sketch) {
-    Sketch page = sketch.snapshot();
-    page.commitCurrent(-1);
-    return page;
-}
-
 }  // namespace
 
 bool MainFrame::loadPage(const std::string& path) {
     std::string error;
-    if (view_->load(path, error)) {
-        // The steps of the page left behind would carry its drawing here.
-        view_->history.clear();
-        return true;
-    }
+    if (view_->openPage(path, error)) return true;
     std::string text =
         format("The sketch %s cannot be opened:\n%s", path.c_str(), error.c_str()).c_str();
     if (started_)
@@ -74,15 +62,15 @@ void MainFrame::reportSaveFailureOf(const std::string& path, const std::string& 
 }
 
 bool MainFrame::saveQuery() {
-    if (!view_->modified) return true;
+    if (!view_->isModified()) return true;
     // A page is left only once its file holds it: a save that was an SVG
     // export keeps it here.
-    if (autoSave()) return save() && !view_->modified;
+    if (autoSave()) return save() && !view_->isModified();
     std::string name(currentFile_.empty() ? std::string_view() : fileNameOf(currentFile_));
     switch (messageBox(handle(), format("Save changes to %s?", name.c_str()).view(), "",
                        host::MB_YESNOCANCEL)) {
         case host::IDYES:
-            return save() && !view_->modified;
+            return save() && !view_->isModified();
         case host::IDNO:
             return true;
         default:
@@ -111,7 +99,7 @@ bool MainFrame::save() {
     // only the folder's permission, so the file's own is asked here.
     SaveResult saved = isReadOnlyFile(currentFile_)
                            ? SaveResult{false, "the file is read-only"}
-                           : saveToFile(currentFile_, pageToSave(view_->sketch), clientOf(*view_));
+                           : saveToFile(currentFile_, view_->pageForSaving(), clientOf(*view_));
     if (!saved) {
         reportSaveFailureOf(currentFile_, saved.error);
         // A new page whose file stayed empty stays new: a later save claims
@@ -119,7 +107,7 @@ bool MainFrame::save() {
         if (claimed && releaseClaimedPage(currentFile_)) currentFile_.clear();
         return false;
     }
-    view_->modified = false;
+    view_->markSaved();
     return true;
 }
 
@@ -131,14 +119,14 @@ bool MainFrame::saveAs() {
         return false;
     std::string chosen(dialog.result(0).view());
     if (chosen.empty()) return false;
-    SaveResult saved = saveToFile(chosen, pageToSave(view_->sketch), clientOf(*view_));
+    SaveResult saved = saveToFile(chosen, view_->pageForSaving(), clientOf(*view_));
     if (!saved) {
         reportSaveFailureOf(chosen, saved.error);
         return false;
     }
     // An export leaves the page as it was: its file still lacks the changes.
     if (ktString(extensionOf(fileNameOf(chosen))).equalsNoCase("wnk")) {
-        view_->modified = false;
+        view_->markSaved();
         currentFile_ = chosen;
     }
     return true;
@@ -164,21 +152,19 @@ bool MainFrame::open(const std::string& given) {
 void MainFrame::newPage() {
     if (!saveQuery()) return;
     currentFile_.clear();
-    view_->execute("cls");
-    view_->history.clear();
-    view_->modified = false;
+    view_->newPage();
 }
 
 void MainFrame::copyAsNew() {
     currentFile_.clear();
-    view_->modified = true;
+    view_->markModified();
 }
 
 void MainFrame::deletePermanently() {
     if (messageBox(handle(), "Permanently delete this picture?", "", host::MB_YESNO) != host::IDYES)
         return;
     view_->execute("cls");
-    view_->modified = false;
+    view_->markSaved();
     if (currentFile_.empty()) return;
 
     std::string target = steppedPage(currentFile_, +1);

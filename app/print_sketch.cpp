@@ -74,7 +74,7 @@ bool printPages(host::Host& h, host::PrinterContext& printer, CanvasView& canvas
             reportFailure(mainWindow, errno);
             return false;
         }
-        const host::Brush paper = h.createSolidBrush(host::fromRgbColour(canvas.sketch.background));
+        const host::Brush paper = h.createSolidBrush(host::fromRgbColour(canvas.page().background));
         const host::Brush previous = dc.selectBrush(paper);
         dc.fillRect({0, 0, pageWidth, pageHeight});
         dc.selectBrush(previous);

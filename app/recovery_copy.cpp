@@ -35,14 +35,6 @@ void writeFatalCopy() {
     if (fatalCopy) fatalCopy->writeNow();
 }
 
-std::int64_t pointsOf(const Shape& shape) {
-    std::int64_t n = 0;
-    for (const auto& group : shape.groups)
-        for (const auto& stroke : group.strokes)
-            n += stroke.points.count();
-    return n;
-}
-
 // The program that wrote a copy is gone when nobody holds its lock. A
 // second open of our own lock file does not get it either: locks belong to
 // the open file, not the process.
@@ -52,13 +44,6 @@ bool ownerGone(const std::string& lockPath) {
     bool gone = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     ::close(fd);
     return gone;
-}
-
-// The mouse button or the pen's tip is down on the canvas. (The interaction
-// mode stays that of the last gesture after it ends.)
-bool strokeInProgress(const CanvasView& view) {
-    return host::instance().captureWindow() == view.handle() ||
-           (view.previousTabletButtons & 1u) != 0;
 }
 
 // The toolkit's own box: the offer comes before the program's windows are
@@ -107,40 +92,23 @@ void RecoveryCopy::setForFatalReport(RecoveryCopy* copy) {
     setFatalEndHook(copy ? &writeFatalCopy : nullptr);
 }
 
-RecoveryCopy::Fingerprint RecoveryCopy::fingerprintOf(const CanvasView& view) {
-    Fingerprint f;
-    const auto& undo = view.history.undoStack();
-    // Every gesture stores a new copy before it; the newest stays alive in
-    // the stack, so its address is never that of a later one.
-    f.newestUndo = undo.count() > 0 ? static_cast<const void*>(&*undo[undo.count() - 1]) : nullptr;
-    f.undoCount = view.history.undoCount();
-    f.redoCount = view.history.redoCount();
-    f.shapeCount = view.sketch.shapes.count();
-    f.insertIndex = view.sketch.insertIndex;
-    f.currentPoints = pointsOf(view.sketch.current);
-    f.background = view.sketch.background;
-    f.page = view.sketch.pageTransform();
-    f.inStroke = strokeInProgress(view);
-    return f;
-}
-
 void RecoveryCopy::tick(const CanvasView& view, std::int64_t nowMs) {
     if (path_.empty()) return;
     view_ = &view;
     collect(false);
-    if (!view.modified) {
+    if (!view.isModified()) {
         // The page itself holds everything now: an older copy would only
         // mislead after a crash.
         if (!worker_.joinable() && onDisk_) removeCopy();
-        seen_ = fingerprintOf(view);
+        seen_ = view.editCount();
         return;
     }
-    Fingerprint f = fingerprintOf(view);
-    if (!seen_ || !(f == *seen_)) lastChangeMs_ = nowMs;
-    seen_ = f;
+    const std::int64_t edits = view.editCount();
+    if (!seen_ || edits != *seen_) lastChangeMs_ = nowMs;
+    seen_ = edits;
     if (worker_.joinable()) return;
-    if (copied_ && f == *copied_) return;
-    if (strokeInProgress(view)) return;
+    if (copied_ && edits == *copied_) return;
+    if (view.strokeInProgress()) return;
     if (nowMs - lastChangeMs_ < timing_.stillMs) return;
     if (lastWriteStartMs_ && nowMs - *lastWriteStartMs_ < timing_.intervalMs) return;
     startWrite(view, nowMs);
@@ -166,8 +134,8 @@ bool RecoveryCopy::ensureLock() {
 void RecoveryCopy::startWrite(const CanvasView& view, std::int64_t nowMs) {
     lastWriteStartMs_ = nowMs;
     if (!ensureLock()) return;
-    writing_ = view.sketch.snapshot();
-    copied_ = fingerprintOf(view);
+    writing_ = view.page().snapshot();
+    copied_ = view.editCount();
     workerDone_.store(false, std::memory_order_relaxed);
     const Sketch* snapshot = &*writing_;
     worker_ = std::thread([this, snapshot] {
@@ -220,16 +188,16 @@ void RecoveryCopy::exitCleanly() {
 
 bool RecoveryCopy::writeNow() {
     collect(true);
-    if (path_.empty() || !view_ || !view_->modified) return false;
-    Fingerprint f = fingerprintOf(*view_);
-    if (copied_ && f == *copied_) return true;
+    if (path_.empty() || !view_ || !view_->isModified()) return false;
+    const std::int64_t edits = view_->editCount();
+    if (copied_ && edits == *copied_) return true;
     if (!ensureLock()) return false;
-    SaveResult saved = saveSketchFile(path_, view_->sketch);
+    SaveResult saved = saveSketchFile(path_, view_->page());
     if (!saved) {
         lastError_ = saved.error;
         return false;
     }
-    copied_ = f;
+    copied_ = edits;
     onDisk_ = true;
     ++completed_;
     return true;

@@ -86,18 +86,6 @@ class RecoveryCopy {
     static void setForFatalReport(RecoveryCopy* copy);
 
   private:
-    // What tells one state of the page from the next without reading it.
-    struct Fingerprint {
-        const void* newestUndo = nullptr;
-        std::int32_t undoCount = 0, redoCount = 0, shapeCount = 0, insertIndex = 0;
-        std::int64_t currentPoints = 0;
-        std::uint32_t background = 0;
-        Transform3D page;
-        bool inStroke = false;
-        bool operator==(const Fingerprint&) const = default;
-    };
-    static Fingerprint fingerprintOf(const CanvasView& view);
-
     bool ensureLock();
     void startWrite(const CanvasView& view, std::int64_t nowMs);
     // Joins a finished (or, with `wait`, any) worker and takes its result.
@@ -110,9 +98,11 @@ class RecoveryCopy {
     int lockFd_ = -1;
     RecoveryTiming timing_;
 
-    const CanvasView* view_ = nullptr;   // of the last tick
-    std::optional<Fingerprint> seen_;    // at the last tick
-    std::optional<Fingerprint> copied_;  // of the page the copy (or the write running) holds
+    const CanvasView* view_ = nullptr;  // of the last tick
+    // The canvas's edit count tells one state of the page from the next
+    // without reading it.
+    std::optional<std::int64_t> seen_;    // at the last tick
+    std::optional<std::int64_t> copied_;  // of the page the copy (or the write running) holds
     std::int64_t lastChangeMs_ = 0;
     std::optional<std::int64_t> lastWriteStartMs_;
 

@@ -22,6 +22,7 @@
 #include "host/headless/headless_host.h"
 #include "host/window_style.h"
 #include "model/sketch_file.h"
+#include "tests/support/canvas_internals.h"
 
 namespace penwick::bench {
 namespace {
@@ -90,8 +91,8 @@ void BM_LeaveChangedMillionPointPage(benchmark::State& state) {
         for (auto _ : state) {
             state.PauseTiming();
             frame.open(heavy);
-            frame.view()->sketch = page;
-            frame.view()->modified = true;
+            inside(*frame.view()).sketch = page;
+            frame.view()->markModified();
             state.ResumeTiming();
             frame.stepPage(+1);  // saves a.wnk, then shows b.wnk
             host.paint();

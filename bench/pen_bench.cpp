@@ -12,6 +12,7 @@
 #include "host/headless/headless_host.h"
 #include "host/window_style.h"
 #include "tests/render/random_paths.h"
+#include "tests/support/canvas_internals.h"
 
 namespace penwick::bench {
 namespace {
@@ -36,18 +37,18 @@ struct PenScene {
         const host::Rect client = host.clientRect(frame.handle());
         view.create(nullptr, "", WS_CHILD | WS_VISIBLE, 0, frame.handle(), 0, 0, client.width(),
                     client.height(), 0);
-        view.penSize = 8;
+        inside(view).penSize = 8;
         testing::TestRandom rnd(5);
         for (int i = 0; i < pageStrokes; ++i) {
             const double cx = rnd.uniform(0, kWidth), cy = rnd.uniform(0, kHeight);
             for (int k = 0; k < 20; ++k)
-                view.sketch.addSample(cx + 3 * k, cy + rnd.uniform(-5, 5), 2);
-            view.sketch.commitCurrent(-1);
+                inside(view).sketch.addSample(cx + 3 * k, cy + rnd.uniform(-5, 5), 2);
+            inside(view).sketch.commitCurrent(-1);
         }
         view.redrawAll();
         // The stroke so far, winding over the window.
         for (int i = 0; i < strokePoints; ++i)
-            view.sketch.addSample(stepX(), y(), 4);
+            inside(view).sketch.addSample(stepX(), y(), 4);
         pump();
     }
     ~PenScene() { host::setInstance(nullptr); }
@@ -66,7 +67,7 @@ struct PenScene {
         const double px = stepX(), py = y();
         const auto X = uint32_t((px + m) / (kWidth + 2 * m) * host::kTabletExtent);
         const auto Y = uint32_t((kHeight + m - py) / (kHeight + 2 * m) * host::kTabletExtent);
-        host.tabletSample(view.tabletContext, 1, X, Y, 700);
+        host.tabletSample(inside(view).tabletContext, 1, X, Y, 700);
         pump();
     }
 };
@@ -77,7 +78,7 @@ void PenSample(benchmark::State& state) {
     for (auto _ : state)
         scene.penSample();
     state.counters["stroke"] =
-        double(scene.view.sketch.current.groups[0].strokes[0].points.count());
+        double(scene.view.page().current.groups[0].strokes[0].points.count());
 }
 BENCHMARK(PenSample)
     ->ArgsProduct({{0, 5000}, {100, 5000, 50000}})

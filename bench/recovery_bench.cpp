@@ -24,6 +24,7 @@
 #include "host/host.h"
 #include "host/window_style.h"
 #include "model/sketch_file.h"
+#include "tests/support/canvas_internals.h"
 
 using namespace penwick;
 using namespace penwick::bench;
@@ -47,8 +48,8 @@ void BM_RecoveryTickThatStartsAWrite(benchmark::State& state) {
     CanvasView view;
     view.create(nullptr, "", host::WS_CHILD | host::WS_VISIBLE, 0, frame.handle(), 0, 0, 600, 400,
                 0);
-    view.sketch = pageOf(100);
-    view.modified = true;
+    inside(view).sketch = pageOf(100);
+    view.markModified();
     {
         RecoveryCopy copy(benchFolder(), {.intervalMs = 0, .stillMs = 0});
         std::int64_t now = 0;
@@ -58,7 +59,8 @@ void BM_RecoveryTickThatStartsAWrite(benchmark::State& state) {
             // Waits for the worker, removes the copy; the next tick sees a
             // changed page and writes again.
             copy.pageLeft();
-            view.sketch.background ^= 1;
+            inside(view).sketch.background ^= 1;
+            view.markModified();
             state.ResumeTiming();
         }
         copy.exitCleanly();

@@ -16,6 +16,7 @@
 #include "canvas/canvas_view.h"
 #include "host/qt/qt_host.h"
 #include "host/window_style.h"
+#include "tests/support/canvas_internals.h"
 
 using namespace penwick;
 using namespace host;
@@ -32,12 +33,12 @@ int main(int argc, char** argv) {
         const Rect client = qtHost.clientRect(frame.handle());
         view.create(nullptr, "", WS_CHILD | WS_VISIBLE, 0, frame.handle(), 0, 0, client.width(),
                     client.height(), 0);
-        view.penSize = 8;
+        inside(view).penSize = 8;
         for (int i = 0; i < 5000; ++i) {
             const double cx = (i * 37) % client.width(), cy = (i * 53) % client.height();
             for (int k = 0; k < 20; ++k)
-                view.sketch.addSample(cx + 3 * k, cy + (k % 5), 2);
-            view.sketch.commitCurrent(-1);
+                inside(view).sketch.addSample(cx + 3 * k, cy + (k % 5), 2);
+            inside(view).sketch.commitCurrent(-1);
         }
         view.redrawAll();
 
@@ -72,11 +73,11 @@ int main(int argc, char** argv) {
                 qtHost.dispatchMessage(m);
             }
         }
-        const auto& counts = view.tabletCounts;
+        const auto& counts = view.tabletPacketCounts();
         std::printf("samples posted %d, processed %lld, passed over %lld, points %d\n", posted,
                     static_cast<long long>(counts.processed),
                     static_cast<long long>(counts.coalesced),
-                    view.sketch.shapes.last().groups[0].strokes[0].points.count());
+                    view.page().shapes.last().groups[0].strokes[0].points.count());
         if (counts.processed + counts.coalesced != posted) exitCode = 1;
         qtHost.destroyWindow(frame.handle());
     }

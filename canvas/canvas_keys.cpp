@@ -60,89 +60,99 @@ void panBy(CanvasView& v, double sx, double sy) {
     translate(v, {sx * c.width() / 16.0, sy * c.height() / 16.0, 0});
 }
 
-void stepInsertBack(CanvasView& v, bool toFirst) {
-    int32_t& at = v.sketch.insertIndex;
-    if (at == -1) at = v.sketch.shapes.count();
-    if (at != 0) at = toFirst ? 0 : at - 1;
-    v.redrawAll();
-}
+}  // namespace
 
-void stepInsertForward(CanvasView& v, bool toEnd) {
-    int32_t& at = v.sketch.insertIndex;
-    if (at == -1) return;
-    const int32_t n = v.sketch.shapes.count();
-    at = toEnd ? n : at + 1;
-    if (at >= n) at = -1;
-    v.redrawAll();
-}
-
-void copyShapes(CanvasView& v) {
-    MemoryStream bytes;
-    if (writeClipboard(bytes, v.sketch) == 0 || !putBinary(bytes.data(), bytes.size())) beep();
-}
-
-void pasteShapes(CanvasView& v) {
-    MemoryStream bytes;
-    if (getBinary(bytes)) {
-        bytes.setPosition(0);
-        v.sketch.selectAll(false);
-        const ReadResult pasted = pasteClipboard(bytes, v.sketch);
-        if (!pasted || pasted.shapeCount == 0)
-            beep();
-        else
-            // The pasted shapes are drawing the page's file does not hold yet.
-            v.modified = true;
-    } else {
-        beep();
-    }
-    v.redrawAll();
-}
-
-void stepHistory(CanvasView& v, bool forward) {
-    const int32_t done = forward ? v.history.redo(1, v.sketch) : v.history.undo(1, v.sketch);
-    if (done) {
-        // The page's file holds the drawing before the step: leaving the
-        // page must save it.
-        v.modified = true;
+// What the keys do that reaches inside the canvas: the canvas's own code,
+// kept beside its key map.
+struct CanvasKeyActions {
+    static void stepInsertBack(CanvasView& v, bool toFirst) {
+        int32_t& at = v.sketch.insertIndex;
+        if (at == -1) at = v.sketch.shapes.count();
+        if (at != 0) at = toFirst ? 0 : at - 1;
+        v.edited();
         v.redrawAll();
-    } else {
-        beep();
     }
-}
 
-void reducePoints(CanvasView& v) {
-    const int32_t removed = v.sketch.reducePoints();
-    if (removed > 0) v.modified = true;
-    v.redrawAll();
-    // Until the main window's next idle pass writes its own title.
-    host::Host& h = host::instance();
-    const host::Window frame = h.parent(v.handle());
-    if (frame != host::kNoWindow)
-        h.setWindowText(frame, format("%d points removed", removed).view());
-}
-
-// The paper steps from white to black, then lighter by 0x202020 up to white.
-void cyclePaper(CanvasView& v) {
-    uint32_t& paper = v.sketch.background;
-    if (paper == 0xFFFFFF) {
-        paper = 0;
-    } else {
-        const int64_t next = int64_t(int32_t(paper)) + 0x202020;
-        paper = next > 0xFFFFFF || next < 0 ? 0xFFFFFF : uint32_t(next);
+    static void stepInsertForward(CanvasView& v, bool toEnd) {
+        int32_t& at = v.sketch.insertIndex;
+        if (at == -1) return;
+        const int32_t n = v.sketch.shapes.count();
+        at = toEnd ? n : at + 1;
+        if (at >= n) at = -1;
+        v.edited();
+        v.redrawAll();
     }
-    v.modified = true;
-    v.redrawAll();
-}
 
-void setLevel(CanvasView& v, EditLevel level) {
-    v.sketch.editLevel = level;
-}
+    static void copyShapes(CanvasView& v) {
+        MemoryStream bytes;
+        if (writeClipboard(bytes, v.sketch) == 0 || !putBinary(bytes.data(), bytes.size())) beep();
+    }
 
-void setColourAndShow(CanvasView& v, int32_t c) {
-    v.setColour(c);
-    v.invalidate();
-}
+    static void pasteShapes(CanvasView& v) {
+        MemoryStream bytes;
+        if (getBinary(bytes)) {
+            bytes.setPosition(0);
+            v.sketch.selectAll(false);
+            v.edited();
+            const ReadResult pasted = pasteClipboard(bytes, v.sketch);
+            if (!pasted || pasted.shapeCount == 0)
+                beep();
+            else
+                // The pasted shapes are drawing the page's file does not hold yet.
+                v.markModified();
+        } else {
+            beep();
+        }
+        v.redrawAll();
+    }
 
+    static void stepHistory(CanvasView& v, bool forward) {
+        const int32_t done = forward ? v.history.redo(1, v.sketch) : v.history.undo(1, v.sketch);
+        if (done) {
+            // The page's file holds the drawing before the step: leaving the
+            // page must save it.
+            v.markModified();
+            v.redrawAll();
+        } else {
+            beep();
+        }
+    }
+
+    static void reducePoints(CanvasView& v) {
+        const int32_t removed = v.sketch.reducePoints();
+        if (removed > 0) v.markModified();
+        v.redrawAll();
+        // Until the main window's next idle pass writes its own title.
+        host::Host& h = host::instance();
+        const host::Window frame = h.parent(v.handle());
+        if (frame != host::kNoWindow)
+            h.setWindowText(frame, format("%d points removed", removed).view());
+    }
+
+    // The paper steps from white to black, then lighter by 0x202020 up to white.
+    static void cyclePaper(CanvasView& v) {
+        uint32_t& paper = v.sketch.background;
+        if (paper == 0xFFFFFF) {
+            paper = 0;
+        } else {
+            const int64_t next = int64_t(int32_t(paper)) + 0x202020;
+            paper = next > 0xFFFFFF || next < 0 ? 0xFFFFFF : uint32_t(next);
+        }
+        v.markModified();
+        v.redrawAll();
+    }
+
+    static void setLevel(CanvasView& v, EditLevel level) { v.sketch.editLevel = level; }
+
+    static void setColourAndShow(CanvasView& v, int32_t c) {
+        v.setColour(c);
+        v.invalidate();
+    }
+
+    static const KeyBinding rows[];
+};
+
+namespace {
 using host::VK_ADD;
 using host::VK_BACK;
 using host::VK_DELETE;
@@ -163,11 +173,13 @@ constexpr Held any = Held::any;
 constexpr Held down = Held::down;
 constexpr Held up = Held::up;
 
+}  // namespace
+
 // key, Shift, Ctrl, action. Rows of one key that differ by a modifier
 // exclude each other, so their order does not matter.
-constexpr KeyBinding kKeyMap[] = {
+const KeyBinding CanvasKeyActions::rows[] = {
     {VK_BACK, any, any, [](V& v) { v.execute("back"); }},
-    {VK_ESCAPE, any, any, [](V& v) { v.sketch.selectAll(false), v.redrawAll(); }},
+    {VK_ESCAPE, any, any, [](V& v) { v.sketch.selectAll(false), v.edited(), v.redrawAll(); }},
     {VK_SPACE, any, any,
      [](V& v) {
          v.fillMode = v.fillMode == 1 ? 2 : 1;
@@ -177,7 +189,7 @@ constexpr KeyBinding kKeyMap[] = {
     {VK_HOME, up, any,
      [](V& v) {
          v.resetView(host::instance().isKeyDown(host::VK_CONTROL));
-         v.modified = true;
+         v.markModified();
          v.redrawAll();
      }},
     {VK_HOME, down, up, [](V& v) { v.execute("show all"); }},
@@ -206,11 +218,12 @@ constexpr KeyBinding kKeyMap[] = {
     {'R', any, any, [](V& v) { v.mixColour(0xFF0000); }},
     {'K', any, any, [](V& v) { setColourAndShow(v, 0x000000); }},
     {'W', any, any, [](V& v) { setColourAndShow(v, 0xFFFFFF); }},
-    {'N', up, any, [](V& v) { v.sketch.current.colour = -1, v.invalidate(); }},
-    {'N', down, any, [](V& v) { v.sketch.current.fillColour = -1, v.invalidate(); }},
+    {'N', up, any, [](V& v) { v.sketch.current.colour = -1, v.edited(), v.invalidate(); }},
+    {'N', down, any, [](V& v) { v.sketch.current.fillColour = -1, v.edited(), v.invalidate(); }},
     {'A', any, down,
      [](V& v) {
          v.sketch.selectAll(true);
+         v.edited();
          v.redrawAll();
          v.invalidate();
      }},
@@ -229,7 +242,7 @@ constexpr KeyBinding kKeyMap[] = {
      }},
     {'D', any, any, [](V& v) { v.setTool(Tool::draw); }},
     {'S', any, any, [](V& v) { v.setTool(Tool::select); }},
-    {'E', any, any, [](V& v) { v.sketch.insertIndex = 0, v.redrawAll(); }},
+    {'E', any, any, [](V& v) { v.sketch.insertIndex = 0, v.edited(), v.redrawAll(); }},
     {'I', any, any, [](V& v) { v.execute("invert"); }},
     {'P', any, any, [](V& v) { v.setOption(kUsePressure, (v.options & kUsePressure) == 0); }},
     {'Y', any, down, [](V& v) { stepHistory(v, true); }},
@@ -269,6 +282,8 @@ constexpr KeyBinding kKeyMap[] = {
     {VK_F8, any, any, cyclePaper},
 };
 
+namespace {
+
 bool matches(Held want, bool isDown) {
     return want == Held::any || (want == Held::down) == isDown;
 }
@@ -276,14 +291,16 @@ bool matches(Held want, bool isDown) {
 }  // namespace
 
 std::span<const KeyBinding> canvasKeyMap() {
-    return kKeyMap;
+    return CanvasKeyActions::rows;
 }
 
 const KeyBinding* findKeyBinding(int key, bool shift, bool control) {
-    const auto row = std::find_if(std::begin(kKeyMap), std::end(kKeyMap), [&](const KeyBinding& b) {
-        return b.key == key && matches(b.shift, shift) && matches(b.control, control);
-    });
-    return row == std::end(kKeyMap) ? nullptr : row;
+    const auto row = std::find_if(std::begin(CanvasKeyActions::rows),
+                                  std::end(CanvasKeyActions::rows), [&](const KeyBinding& b) {
+                                      return b.key == key && matches(b.shift, shift) &&
+                                             matches(b.control, control);
+                                  });
+    return row == std::end(CanvasKeyActions::rows) ? nullptr : row;
 }
 
 void CanvasView::onKeyDown(int key, bool) {

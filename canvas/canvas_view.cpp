@@ -106,7 +106,7 @@ void CanvasView::applyView(Transform3D change) {
     if (change != Transform3D::identity()) sketch.applyWindowTransform(change);
     // The mean length of the images of the unit x and y axes.
     penSize *= (length(change.col0) + length(change.col1)) / 2;
-    modified = true;
+    markModified();
     viewChanged = true;
 }
 
@@ -142,7 +142,6 @@ void CanvasView::showAll() {
         change = scaleAbout(middle, s, centre);
     }
     applyView(change);
-    modified = true;
 }
 
 // ---- Pen and options ----------------------------------------------------------
@@ -151,6 +150,7 @@ void CanvasView::setColour(int32_t c) {
     if (c == -1) c = sketch.current.colour;
     sketch.current.colour = c;
     sketch.current.fillColour = fillMode == 2 ? c : -1;
+    edited();
 }
 
 void CanvasView::mixColour(int32_t c) {
@@ -169,20 +169,43 @@ void CanvasView::setOption(uint32_t bit, bool on) {
     options = on ? options | bit : options & ~bit;
 }
 
-// ---- Load ---------------------------------------------------------------------
+// ---- The page -----------------------------------------------------------------
 
-bool CanvasView::load(const std::string& path, std::string& error) {
+Sketch CanvasView::pageForSaving() const {
+    Sketch saved = sketch.snapshot();
+    saved.commitCurrent(-1);
+    return saved;
+}
+
+bool CanvasView::openPage(const std::string& path, std::string& error) {
     // The reader replaces the sketch only once the whole file was read.
     const ReadResult read = loadSketchFile(path, sketch);
     if (!read) {
         error = read.error;
         return false;
     }
+    edited();
     redrawAll();
     modified = false;
-    // The steps led to another page; redo keeps what it has.
-    history.clearUndo();
+    history.clear();
     return true;
+}
+
+void CanvasView::newPage() {
+    execute("cls");
+    history.clear();
+    modified = false;
+}
+
+void CanvasView::markModified() {
+    modified = true;
+    edited();
+}
+
+// The interaction mode stays that of the last gesture after it ends, so
+// the capture and the tip tell instead.
+bool CanvasView::strokeInProgress() const {
+    return host::instance().captureWindow() == handle() || (previousTabletButtons & 1u) != 0;
 }
 
 }  // namespace penwick

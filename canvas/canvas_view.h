@@ -6,8 +6,13 @@
 // full redraw follows at the next tick of the 25 ms timer, so gestures at
 // the pen's rate cost one redraw per tick at most.
 //
-// Sections: members; the window's overrides; the view; drawing (the full
-// redraw, the preview, painting); load.
+// The rest of the program reaches the canvas through its operations only;
+// its state is its own, so that every change passes through the canvas and
+// is counted (`editCount`).
+//
+// Sections: the page; the window's overrides; the view; pen, tool and
+// options; drawing (the full redraw, the preview, painting); commands; the
+// canvas's own state.
 
 #include <cstdint>
 #include <string>
@@ -42,29 +47,34 @@ inline constexpr std::uint32_t kCanvasTimerPeriodMs = 25;
 
 class CanvasView : public ktWnd {
   public:
-    // ---- Members, in the order the canvas keeps them -------------------
-    bool modified = false;  // the sketch differs from its file (the view included)
-    InteractionMode interactionMode = InteractionMode::none;
-    Vec3 lastPoint{};
-    Sketch sketch;
-    UndoHistory history;    // the undo and redo stacks
-    CanvasBuffers buffers;  // image, preview and faded buffers, the preview's dirty state
-    uint32_t options = kUsePressure;
-    Tool tool = Tool::draw;
-    double penSize = 1.0;  // window pixels
-    double penSizeStep = 0.125;
-    int32_t fillMode = 1;       // 1: the pen fills nothing; 2: the fill follows the ink
-    bool viewChanged = false;   // a full redraw is due at the next timer tick
-    std::string repeatCommand;  // run at every timer tick when not empty
-    host::TabletContext tabletContext = host::kNoTablet;
-    uint32_t previousTabletButtons = 0;  // of the last tablet packet processed
-
-    // What the pen has done: packets processed, and packets passed over
-    // because a newer one was already queued.
-    struct TabletCounts {
-        int64_t processed = 0;
-        int64_t coalesced = 0;
-    } tabletCounts;
+    // ---- The page ------------------------------------------------------
+    // The sketch being edited, as the canvas shows it.
+    const Sketch& page() const { return sketch; }
+    // The page as its file keeps it: the shape still being drawn (strokes
+    // at the group or stroke level) belongs to it too. The canvas goes on
+    // drawing that shape.
+    Sketch pageForSaving() const;
+    // Reads a sketch file into the canvas: a full redraw, the page
+    // unmodified, and no undo or redo step left (a step would carry the
+    // page left behind into this one). A file that cannot be read, is
+    // damaged or of an unknown version changes nothing; false then, with
+    // `error` saying why.
+    bool openPage(const std::string& path, std::string& error);
+    // An empty, unmodified page without undo or redo steps.
+    void newPage();
+    // Whether the page differs from its file (the view included).
+    bool isModified() const { return modified; }
+    // The page's file now holds the page.
+    void markSaved() { modified = false; }
+    // The page's file no longer holds the page (it is to become a new one).
+    void markModified();
+    // Grows by at least one with every change of the drawing, the view or
+    // the pen's colours, whether or not it marks the page modified; equal
+    // counts mean an equal page.
+    std::int64_t editCount() const { return editCount_; }
+    // The mouse button or the pen's tip is down on the canvas: a stroke or
+    // a gesture is under way.
+    bool strokeInProgress() const;
 
     // ---- The window's overrides ----------------------------------------
     ~CanvasView() override;
@@ -97,9 +107,17 @@ class CanvasView : public ktWnd {
     // Half way from the pen's ink to c, byte by byte (truncated), then shown.
     void mixColour(int32_t c);
     void setOption(uint32_t bit, bool on);
+    bool hasOption(uint32_t bit) const { return (options & bit) != 0; }
     void setTool(Tool t) { tool = t; }
-    bool isModified() const { return modified; }
-    void setModified(bool m) { modified = m; }
+    Tool activeTool() const { return tool; }
+
+    // What the pen has done: packets processed, and packets passed over
+    // because a newer one was already queued.
+    struct TabletCounts {
+        int64_t processed = 0;
+        int64_t coalesced = 0;
+    };
+    const TabletCounts& tabletPacketCounts() const { return tabletCounts; }
 
     // ---- Drawing -------------------------------------------------------
     // The full redraw: onto `dc` at `scale` (the vector drawing) when one is
@@ -128,14 +146,36 @@ class CanvasView : public ktWnd {
     // nothing. Always answers 1.
     int execute(std::string_view command);
 
-    // ---- Load ----------------------------------------------------------
-    // Reads a sketch file into the canvas: a full redraw, `modified`
-    // cleared, the undo stack emptied (the redo stack stays). A file that
-    // cannot be read, is damaged or of an unknown version changes nothing;
-    // false then, with `error` saying why.
-    bool load(const std::string& path, std::string& error);
-
   private:
+    // ---- The canvas's own state, in the order it keeps it ---------------
+    bool modified = false;  // the sketch differs from its file (the view included)
+    InteractionMode interactionMode = InteractionMode::none;
+    Vec3 lastPoint{};
+    Sketch sketch;
+    UndoHistory history;    // the undo and redo stacks
+    CanvasBuffers buffers;  // image, preview and faded buffers, the preview's dirty state
+    uint32_t options = kUsePressure;
+    Tool tool = Tool::draw;
+    double penSize = 1.0;  // window pixels
+    double penSizeStep = 0.125;
+    int32_t fillMode = 1;       // 1: the pen fills nothing; 2: the fill follows the ink
+    bool viewChanged = false;   // a full redraw is due at the next timer tick
+    std::string repeatCommand;  // run at every timer tick when not empty
+    host::TabletContext tabletContext = host::kNoTablet;
+    uint32_t previousTabletButtons = 0;  // of the last tablet packet processed
+    TabletCounts tabletCounts;
+    std::int64_t editCount_ = 0;
+
+    // The key map's rows act on the canvas as its own code does.
+    friend struct CanvasKeyActions;
+    // The one door through which tests look inside (tests/support/).
+    friend struct CanvasInternals;
+
+    // Counts a change of the page that does not (yet) mark it modified:
+    // the pen's colours, the selection marks, a sample of a stroke under
+    // way.
+    void edited() { ++editCount_; }
+
     // Pen and mouse (pen_input.cpp).
     void openTablet();
     void onTabletPacket(host::WParam serial, host::LParam context);

@@ -20,16 +20,16 @@ int CanvasView::execute(std::string_view command) {
         copyAsMetafile(t.expect("all"));
     } else if (t.expect("cls")) {
         sketch.clear();
-        modified = true;
+        markModified();
         redrawAll();
     } else if (t.expect("invert")) {
         sketch.invertColours();
-        modified = true;
+        markModified();
         redrawAll();
     } else if (t.expect("back")) {
         history.takeSnapshot(sketch);
         sketch.backStep();
-        modified = true;
+        markModified();
         redrawAll();
     } else if (t.expect("delete")) {
         deleteCommand();
@@ -53,7 +53,7 @@ void CanvasView::strokeEnd() {
         sketch.lassoSelect(sketch.lassoPath());
         sketch.clearCurrent();
         redrawAll();
-        modified = true;
+        markModified();
         return;
     }
     drawShapeToPreview(sketch.shapeForDrawing(-1));
@@ -71,7 +71,7 @@ void CanvasView::strokeEnd() {
         case EditLevel::Point:
             break;
     }
-    modified = true;
+    markModified();
 }
 
 // Deletes the selection, or else the shape at the insertion point (after the
@@ -80,15 +80,18 @@ void CanvasView::deleteCommand() {
     history.takeSnapshot(sketch);
     if (sketch.selectedShapeCount() != 0) {
         sketch.deleteSelected();
-        modified = true;
+        markModified();
         redrawAll();
         return;
     }
+    // The page's file holds the shape being drawn already, so this alone
+    // leaves the page as unmodified as it was.
+    if (sketch.currentGroupCount() > 0) edited();
     sketch.commitCurrent(-1);
     const int32_t at = sketch.insertIndex;
     if (at < 0 || at >= sketch.shapes.count()) return;
     sketch.removeShapeAt(at);
-    modified = true;
+    markModified();
     redrawAll();
 }
 

@@ -141,6 +141,7 @@ void CanvasView::onTabletPacket(host::WParam serial, host::LParam context) {
             // A tap that never moved leaves its dot, as a mouse click does.
             if (tap_.pending && tap_.at.z > 0) {
                 sketch.addSample(tap_.at.x, tap_.at.y, (tap_.at.z + 0.05) * penSize);
+                edited();
             }
             tap_.pending = false;
             execute("stroke end");
@@ -198,6 +199,7 @@ void CanvasView::tabletDraw(Vec3 p) {
     }
     if (p.z > 0) {
         sketch.addSample(p.x, p.y, (double(p.z) + 0.05) * penSize);
+        edited();
         tap_.pending = false;
         const uint32_t colour =
             tool == Tool::draw ? uint32_t(sketch.current.colour) & 0xFFFFFF : kLassoColour;
@@ -230,11 +232,13 @@ void CanvasView::onMouseDown(host::WParam flags, host::LParam at) {
         if (i == -1) return;
         sketch.current.colour = sketch.shapes[i].colour;
         sketch.current.fillColour = sketch.shapes[i].fillColour;
+        edited();
         invalidate(h.clientRect(handle()), false);
     } else {
         const double w = penSize * 0.5;
         if (flags & host::MK_SHIFT) sketch.addSample(lastPoint.x, lastPoint.y, w);
         sketch.addSample(p.x, p.y, w);
+        edited();
         discardPreview(false);
         drawShapeToPreview(sketch.shapeForDrawing(-1));
         h.setCapture(handle());
@@ -263,6 +267,7 @@ void CanvasView::onMouseMove(host::WParam flags, host::LParam at) {
             const bool rubberBand = flags & host::MK_SHIFT;
             if (rubberBand) sketch.removeLastPoint();
             sketch.addSample(p.x, p.y, w);
+            edited();
             if (rubberBand || sketch.current.colour < 0) {
                 // The segment moved, or only the fill shows: the whole shape.
                 const Shape drawn = sketch.shapeForDrawing(-1);

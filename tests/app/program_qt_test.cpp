@@ -28,6 +28,7 @@
 #include "render/sketch_drawing.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/script_driver.h"
+#include "tests/support/canvas_internals.h"
 #include "tests/support/command_output.h"
 #include "tests/support/private_home.h"
 
@@ -77,7 +78,7 @@ TEST_F(ProgramOnQt, StartsShowsAFileResizesShowsTheAboutBoxAndCloses) {
             [&] {
                 if (!frame() || !frame()->view()) return false;
                 Rect client = qtHost.clientRect(frame()->view()->handle());
-                if (frame()->view()->buffers.width() != client.width()) return false;
+                if (inside(*frame()->view()).buffers.width() != client.width()) return false;
                 // The title follows in the loop's idle work.
                 if (qtHost.windowText(frame()->handle()) != "flower.wnk") return false;
                 EXPECT_TRUE(qtHost.isVisible(frame()->handle()));
@@ -88,7 +89,7 @@ TEST_F(ProgramOnQt, StartsShowsAFileResizesShowsTheAboutBoxAndCloses) {
             // Redrawn at the new size.
             [&] {
                 Rect client = qtHost.clientRect(frame()->view()->handle());
-                const CanvasBuffers& buffers = frame()->view()->buffers;
+                const CanvasBuffers& buffers = inside(*frame()->view()).buffers;
                 if (buffers.width() != client.width() || buffers.height() != client.height())
                     return false;
                 EXPECT_TRUE(drawnLikeTheExport(*frame()->view(), client.width(), client.height()));
@@ -215,7 +216,7 @@ TEST_F(ProgramOnQt, StrokesOfThePenAndTheMouseAppearInTheWindowAndTheSketch) {
             QCoreApplication::sendEvent(canvas(), &e);
         };
         const QPointingDevice* mouse = QPointingDevice::primaryPointingDevice();
-        auto shapes = [&] { return frame()->view()->sketch.shapes.count(); };
+        auto shapes = [&] { return frame()->view()->page().shapes.count(); };
         driver.steps = {
             [&] { return frame() && frame()->view() && qtHost.isVisible(frame()->handle()); },
             // A pen stroke whose pressure grows, one sample a tick so each
@@ -237,7 +238,7 @@ TEST_F(ProgramOnQt, StrokesOfThePenAndTheMouseAppearInTheWindowAndTheSketch) {
             [&] {
                 if (shapes() != 1) return false;
                 const std::vector<float> radii =
-                    radiiOf(frame()->view()->sketch.shapeForDrawing(0));
+                    radiiOf(frame()->view()->page().shapeForDrawing(0));
                 EXPECT_GE(radii.size(), 8u);
                 EXPECT_LT(radii.front(), radii.back());  // the width follows the pressure
                 EXPECT_TRUE(inkedAt(*frame()->view(), 150, 100));
@@ -265,7 +266,7 @@ TEST_F(ProgramOnQt, StrokesOfThePenAndTheMouseAppearInTheWindowAndTheSketch) {
                 EXPECT_EQ(shapes(), 2);
                 EXPECT_FALSE(inkedAt(*frame()->view(), 150, 300));
                 // The drawing on the clipboard, as other programs paste it.
-                frame()->view()->penSize = 1;
+                inside(*frame()->view()).penSize = 1;
                 frame()->view()->execute("copy all");
                 expectTheClipboardPictureRendersLikeItsPng(home_.folder().path().string());
                 frame()->post(WM_COMMAND, kCommandExit, 0);

@@ -22,6 +22,7 @@
 #include "app/sketchbook.h"
 #include "framework/error/error_report.h"
 #include "host/dialogs.h"
+#include "host/keys.h"
 #include "host/window_style.h"
 #include "model/sketch_file.h"
 #include "tests/app/app_test_support.h"
@@ -199,6 +200,40 @@ void drawStroke(headless::HeadlessHost& host, CanvasView& view, int y) {
     host.mouseRelease(view.handle(), headless::MouseButton::left, {300, y});
 }
 
+TEST_F(RecoveryTest, ASelectionMovedByTheArrowKeysIsCopiedToo) {
+    // Moving selected shapes changes neither their number, nor the view,
+    // nor the undo steps: only the canvas's edit count tells.
+    ktWnd frame;
+    frame.create(nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, kNoWindow, 0, 0, 700, 500,
+                 0);
+    CanvasView view;
+    view.create(nullptr, "", WS_CHILD | WS_VISIBLE, 0, frame.handle(), 0, 0, 600, 400, 0);
+    host.setFocus(view.handle());
+    RecoveryCopy copy(recoveryFolder(), {.intervalMs = 0, .stillMs = 0});
+    // Ticks until `writes` copies are complete (the worker runs in real time).
+    auto copiedAfter = [&](int writes) {
+        for (int tries = 0; tries < 1000 && copy.completedWrites() < writes; ++tries) {
+            host.advance(10);
+            copy.tick(view, host.millisecondsSinceStart());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        Sketch copied;
+        EXPECT_EQ(copy.completedWrites(), writes) << copy.lastError();
+        EXPECT_TRUE(loadSketchFile(copy.path(), copied));
+        return stateOf(copied);
+    };
+    drawStroke(host, view, 100);
+    host.keyDown('A', {.control = true});
+    pump();
+    const SketchState selected = stateOf(view.page());
+    EXPECT_EQ(copiedAfter(1), selected);
+
+    host.keyDown(VK_RIGHT);
+    pump();
+    ASSERT_NE(stateOf(view.page()), selected);
+    EXPECT_EQ(copiedAfter(2), stateOf(view.page()));
+}
+
 TEST_F(RecoveryTest, AFatalReportWritesTheCopyAtOnce) {
     // Earlier tests of this program leave threads behind (the host's); the
     // report runs in a fresh process of its own.
@@ -228,7 +263,7 @@ TEST_F(RecoveryTest, AFatalReportWritesTheCopyAtOnce) {
             pump();
             copy.tick(view, host.millisecondsSinceStart());
             if (copy.completedWrites() != 0 || fileExists(copy.path())) _exit(10);
-            ::writeFileText(expectedFile, stateOf(view.sketch).text());
+            ::writeFileText(expectedFile, stateOf(view.page()).text());
             reportError("broken", kNoWindow, false);
             _exit(11);  // not reached: the report ends the process
         },
@@ -273,7 +308,7 @@ TEST_F(RecoveryTest,
             Sketch restored;
             ASSERT_TRUE(loadSketchFile(opened, restored));
             EXPECT_EQ(stateOf(restored), flowerState);
-            EXPECT_EQ(stateOf(app.mainFrame()->view()->sketch), flowerState);
+            EXPECT_EQ(stateOf(app.mainFrame()->view()->page()), flowerState);
             EXPECT_EQ(namesIn(recovery()), std::vector<std::string>{"3-3.wnk.damaged"});
             EXPECT_EQ(readFileBytes(recovery() + "/3-3.wnk.damaged"), damaged);
 
@@ -295,7 +330,7 @@ TEST_F(RecoveryTest,
             EXPECT_EQ(copy->completedWrites(), 1) << copy->lastError();
             Sketch copied;
             EXPECT_TRUE(loadSketchFile(copy->path(), copied));
-            EXPECT_EQ(stateOf(copied), stateOf(app.mainFrame()->view()->sketch));
+            EXPECT_EQ(stateOf(copied), stateOf(app.mainFrame()->view()->page()));
             EXPECT_NE(stateOf(copied), flowerState);
         };
         host.whenIdle(waitForCopy);

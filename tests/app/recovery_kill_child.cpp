@@ -20,6 +20,7 @@
 #include "host/host.h"
 #include "host/window_style.h"
 #include "tests/app/recovery_state.h"
+#include "tests/support/canvas_internals.h"
 
 using namespace penwick;
 using namespace host;
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     CanvasView view;
     view.create(nullptr, "", WS_CHILD | WS_VISIBLE, 0, frame.handle(), 0, 0, client.width(),
                 client.height(), 0);
-    view.penSize = 4;
+    inside(view).penSize = 4;
 
     RecoveryCopy copy(recoveryFolder(), {.intervalMs = 20, .stillMs = 5});
     std::mt19937 random(unsigned(std::strtoul(argv[3], nullptr, 10)));
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
         host.mouseRelease(view.handle(), headless::MouseButton::left, {x(random), y(random)});
         pump();
         // The stroke is done; no copy of it exists before this line does.
-        logLine("state " + testing::stateOf(view.sketch).text());
+        logLine("state " + testing::stateOf(view.page()).text());
         for (int n = 0; n < 4; ++n)
             step(3);
     }

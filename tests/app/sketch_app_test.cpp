@@ -18,6 +18,7 @@
 #include "render/sketch_drawing.h"
 #include "tests/app/app_test_support.h"
 #include "tests/framework/headless_fixture.h"
+#include "tests/support/canvas_internals.h"
 
 namespace penwick {
 namespace {
@@ -64,8 +65,8 @@ TEST_F(SketchAppTest, ShowsTheFileFittedToTheWindowAndRedrawsOnResize) {
         host.moveWindow(frame->handle(), {0, 0, 500, 400}, true);
         host.paint();
         Rect smaller = host.clientRect(frame->handle());
-        EXPECT_EQ(view->buffers.width(), smaller.width());
-        EXPECT_EQ(view->buffers.height(), smaller.height());
+        EXPECT_EQ(inside(*view).buffers.width(), smaller.width());
+        EXPECT_EQ(inside(*view).buffers.height(), smaller.height());
         sketch.setWindowFit(smaller.width(), smaller.height());
         ASSERT_TRUE(drawSketchPicture(sketch, smaller.width(), smaller.height(), expected));
         EXPECT_TRUE(testing::sameColoursOutsideCorner(pixelBufferOf(*view->backBuffer()), expected,
@@ -94,7 +95,7 @@ TEST_F(SketchAppTest, AnUnreadableFileIsReportedAndTheWindowOpensEmpty) {
         // The page stays the new one it was: nothing will save over the file.
         EXPECT_EQ(host.windowText(app.mainFrame()->handle()), "Untitled");
         EXPECT_EQ(app.mainFrame()->currentFile(), "");
-        EXPECT_EQ(app.mainFrame()->view()->sketch.shapes.count(), 0);
+        EXPECT_EQ(app.mainFrame()->view()->page().shapes.count(), 0);
     });
     exitWhenIdle(app);
     EXPECT_EQ(app.run(&programResources(), broken.string(), SW_SHOW), 0);

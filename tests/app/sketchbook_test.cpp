@@ -25,6 +25,7 @@
 #include "model/sketch_file.h"
 #include "tests/app/app_test_support.h"
 #include "tests/framework/headless_fixture.h"
+#include "tests/support/canvas_internals.h"
 #include "tests/support/gzip.h"
 #include "tests/support/temp_folder.h"
 
@@ -156,8 +157,8 @@ TEST_F(SketchbookTest, FirstStartDrawsAPageThatTheNextStartOpensAgain) {
     runProgram({[&](MainFrame& frame) {
                     EXPECT_EQ(frame.currentFile(), page.string());
                     EXPECT_EQ(host.windowText(frame.handle()), page.filename().string());
-                    EXPECT_EQ(frame.view()->sketch.shapes.count(), 2);
-                    EXPECT_TRUE(frame.view()->options & kSmooth);
+                    EXPECT_EQ(frame.view()->page().shapes.count(), 2);
+                    EXPECT_TRUE(inside(*frame.view()).options & kSmooth);
                     // A view change alone marks the page.
                     host.wheel(120, {100, 100});
                 },
@@ -180,7 +181,7 @@ TEST_F(SketchbookTest, SettingsOtherProgramsWroteAndFilesOutsideTheSketchbook) {
     runProgram(
         {[&](MainFrame& frame) {
             EXPECT_EQ(frame.currentFile(), outside.string());
-            EXPECT_EQ(frame.view()->sketch.shapes.count(), 3);
+            EXPECT_EQ(frame.view()->page().shapes.count(), 3);
             Menu bar = host.windowMenu(frame.handle());
             host.openMenuBarPopup(frame.handle(), 0);
             EXPECT_FALSE(host.menuItem(host.menuItem(bar, 0)->subMenu, 9)->flags & MF_CHECKED);
@@ -377,7 +378,7 @@ TEST_F(SketchbookTest, NewPagesSavedInOneSecondGetNamesOneSecondApart) {
     auto newPage = [](MainFrame& frame) { frame.post(WM_COMMAND, kCommandNew, 0); };
     runProgram({[&](MainFrame& frame) { drawStroke(frame, 50); }, newPage,
                 [&](MainFrame& frame) { drawStroke(frame, 90); }, newPage,
-                [&](MainFrame& frame) { EXPECT_EQ(frame.view()->sketch.shapes.count(), 0); }});
+                [&](MainFrame& frame) { EXPECT_EQ(frame.view()->page().shapes.count(), 0); }});
     EXPECT_EQ(pages().size(), 3u);
 }
 
@@ -436,8 +437,8 @@ TEST_F(SketchbookTest, DamagedAndNewerPagesAreReportedAndNeverWrittenOver) {
                     // and the page stays, with its name and its state.
                     EXPECT_NE(report.find(truncated.string()), std::string::npos) << report;
                     EXPECT_EQ(frame.currentFile(), good.string());
-                    EXPECT_FALSE(frame.view()->modified);
-                    EXPECT_EQ(frame.view()->sketch.shapes.count(), 3);
+                    EXPECT_FALSE(frame.view()->isModified());
+                    EXPECT_EQ(frame.view()->page().shapes.count(), 3);
                     drawStroke(frame, 120);
                 }},
                "\"" + good.string() + "\"");
@@ -532,7 +533,7 @@ TEST_F(SketchbookTest, AReadOnlyPageIsNeverReplaced) {
          [&](MainFrame& frame) {
              EXPECT_NE(report.find("the file is read-only"), std::string::npos) << report;
              EXPECT_EQ(frame.currentFile(), page.string());
-             EXPECT_TRUE(frame.view()->modified);
+             EXPECT_TRUE(frame.view()->isModified());
              frame.onCommand(kCommandCopyAsNew);  // kept as a new page instead
          }},
         "\"" + page.string() + "\"");
@@ -557,8 +558,8 @@ TEST_F(SketchbookTest, AFailedSaveIsReportedAndThePageStaysOpenWithItsChanges) {
         MainFrame& frame = *app.mainFrame();
         EXPECT_NE(report.find((gone / "page.wnk").string()), std::string::npos) << report;
         EXPECT_TRUE(host.isWindow(frame.handle()));  // not closed
-        EXPECT_TRUE(frame.view()->modified);
-        EXPECT_EQ(frame.view()->sketch.shapes.count(), 2);
+        EXPECT_TRUE(frame.view()->isModified());
+        EXPECT_EQ(frame.view()->page().shapes.count(), 2);
         // Saved elsewhere, it can be left.
         host.scriptFileDialog({{(folder() / "rescued.wnk").string()}});
         frame.onCommand(kCommandSaveAs);
@@ -584,7 +585,7 @@ TEST_F(SketchbookTest, ASketchbookThatCannotBeMadeIsReportedOnceAndDrawingGoesOn
         answerBox(IDOK, &report),
         [&](MainFrame& frame) {
             EXPECT_NE(report.find("takes no new page"), std::string::npos) << report;
-            EXPECT_TRUE(frame.view()->modified);
+            EXPECT_TRUE(frame.view()->isModified());
             frame.onCommand(kCommandAutoSave);  // off: quitting asks
             frame.post(WM_COMMAND, kCommandExit, 0);
         },

@@ -13,6 +13,7 @@
 #include "model/sketch_file.h"
 #include "render/sketch_drawing.h"
 #include "tests/framework/headless_fixture.h"
+#include "tests/support/canvas_internals.h"
 #include "tests/support/pixels.h"
 #include "tests/support/temp_folder.h"
 
@@ -86,8 +87,8 @@ class CanvasTest : public HeadlessTest {
 
 TEST_F(CanvasTest, ShowsThePageAsTheExportDrawsItBesideThePenSwatchAtEverySize) {
     std::string error;
-    ASSERT_TRUE(view.load(kExample, error)) << error;
-    EXPECT_FALSE(view.modified);
+    ASSERT_TRUE(view.openPage(kExample, error)) << error;
+    EXPECT_FALSE(view.isModified());
     for (Rect size : {Rect{0, 0, 600, 400}, Rect{0, 0, 333, 517}}) {
         host.moveWindow(view.handle(), size, true);
         const PixelBuffer expected = exportedPicture(size.width(), size.height());
@@ -100,7 +101,7 @@ TEST_F(CanvasTest, ShowsThePageAsTheExportDrawsItBesideThePenSwatchAtEverySize) 
 }
 
 TEST_F(CanvasTest, FadedShapesLieUnderTracingPaperAndSelectedOnesAreTintedOnlyAtTheShapeLevel) {
-    Sketch& s = view.sketch;
+    Sketch& s = inside(view).sketch;
     addShape(s, {{100, 100}, {200, 100}}, 30, 0x000000, -1);  // black
     addShape(s, {{100, 300}, {200, 300}}, 30, 0x000000, -1);  // black, selected
     s.shapes[1].selected = 1;
@@ -119,7 +120,7 @@ TEST_F(CanvasTest, FadedShapesLieUnderTracingPaperAndSelectedOnesAreTintedOnlyAt
     s.shapes[1].selected = 0;
     s.insertIndex = 0;
     view.redrawAll();
-    const uint8_t* faded = view.buffers.faded().row(100) + 4 * 150;
+    const uint8_t* faded = inside(view).buffers.faded().row(100) + 4 * 150;
     EXPECT_EQ(faded[0], 127);
     EXPECT_EQ(faded[1], 127);
     EXPECT_EQ(faded[2], 127);
@@ -129,11 +130,11 @@ TEST_F(CanvasTest, FadedShapesLieUnderTracingPaperAndSelectedOnesAreTintedOnlyAt
     const int expected = paper + ((alpha * (127 - paper)) >> 16);
     EXPECT_EQ(pixel(picture, 150, 100), uint32_t(expected) * 0x010101u);
     EXPECT_EQ(pixel(picture, 150, 300), uint32_t(expected) * 0x010101u);
-    EXPECT_EQ(pixel(view.buffers.image(), 150, 100), 0xFFFFFFu);
+    EXPECT_EQ(pixel(inside(view).buffers.image(), 150, 100), 0xFFFFFFu);
 }
 
 TEST_F(CanvasTest, PaintingComposesOnlyWhatItMustYetEqualsLayingWholeBuffers) {
-    Sketch& s = view.sketch;
+    Sketch& s = inside(view).sketch;
     addShape(s, {{80, 80}, {300, 200}, {420, 90}}, 12, 0x204080, 0xC08040);
     addShape(s, {{50, 300}, {500, 380}}, 20, 0x000000, -1);
     addShape(s, {{400, 250}, {600, 420}}, 25, 0x00A000, 0x0000FF);
@@ -143,7 +144,7 @@ TEST_F(CanvasTest, PaintingComposesOnlyWhatItMustYetEqualsLayingWholeBuffers) {
     Shape passing = s.shapeForDrawing(0);
     view.drawShapeToPreview(passing);
     EXPECT_TRUE(view.discardPreview(false));
-    EXPECT_TRUE(view.buffers.previewDirty());  // the flag stays until a full redraw
+    EXPECT_TRUE(inside(view).buffers.previewDirty());  // the flag stays until a full redraw
     Path lasso;
     lasso.setEllipse(RectF(200, 200, 320, 380), 8);  // partly under the sheet
     view.fillPathToPreview(lasso, 0xFF0000);
@@ -154,9 +155,9 @@ TEST_F(CanvasTest, PaintingComposesOnlyWhatItMustYetEqualsLayingWholeBuffers) {
         PixelBuffer expected;
         EXPECT_TRUE(
             expected.allocate(client().width(), client().height(), PixelFormat::rgb32(), 0, 0));
-        expected.composite(view.buffers.image(), 0, 0, -1, -1, 0);
-        expected.composite(view.buffers.preview(), 0, 0, -1, -1, 8 + 255);
-        expected.composite(view.buffers.faded(), 0, 0, -1, -1, 8 + 223);
+        expected.composite(inside(view).buffers.image(), 0, 0, -1, -1, 0);
+        expected.composite(inside(view).buffers.preview(), 0, 0, -1, -1, 8 + 255);
+        expected.composite(inside(view).buffers.faded(), 0, 0, -1, -1, 8 + 223);
         return expected;
     };
     EXPECT_TRUE(sameColoursOutsideCorner(picture, straightforward(), testing::kSwatchCornerWidth,
@@ -166,24 +167,24 @@ TEST_F(CanvasTest, PaintingComposesOnlyWhatItMustYetEqualsLayingWholeBuffers) {
     // Committing lays the preview onto the image (under the sheet); a full
     // redraw cleans it.
     EXPECT_TRUE(view.discardPreview(true));
-    EXPECT_TRUE(isRed(pixel(view.buffers.image(), 260, 215)));
+    EXPECT_TRUE(isRed(pixel(inside(view).buffers.image(), 260, 215)));
     view.fillPathToPreview(lasso, 0x0000FF);
     host.invalidate(view.handle(), nullptr, false);
     EXPECT_TRUE(sameColoursOutsideCorner(shown(), straightforward(), testing::kSwatchCornerWidth,
                                          testing::kSwatchCornerHeight));
     view.redrawAll();
-    EXPECT_FALSE(view.buffers.previewDirty());
+    EXPECT_FALSE(inside(view).buffers.previewDirty());
     EXPECT_FALSE(view.discardPreview(true));
-    EXPECT_FALSE(isRed(pixel(view.buffers.image(), 260, 215)));
+    EXPECT_FALSE(isRed(pixel(inside(view).buffers.image(), 260, 215)));
     // A path of nothing leaves the preview clean.
     view.fillPathToPreview(Path{}, 0xFF0000);
-    EXPECT_FALSE(view.buffers.previewDirty());
+    EXPECT_FALSE(inside(view).buffers.previewDirty());
 }
 
 TEST_F(CanvasTest, PaintsEqualLayingWholeBuffersThroughRandomDrawingDiscardsAndCommits) {
     // Tips of any size at fractional places, whose curves overreach the
     // discs of their points and so the dirty rectangle.
-    Sketch& s = view.sketch;
+    Sketch& s = inside(view).sketch;
     uint32_t seed = 12345;
     auto next = [&](double lo, double hi) {
         seed = seed * 1664525u + 1013904223u;
@@ -215,9 +216,9 @@ TEST_F(CanvasTest, PaintsEqualLayingWholeBuffersThroughRandomDrawingDiscardsAndC
         PixelBuffer expected;
         ASSERT_TRUE(
             expected.allocate(client().width(), client().height(), PixelFormat::rgb32(), 0, 0));
-        expected.composite(view.buffers.image(), 0, 0, -1, -1, 0);
-        expected.composite(view.buffers.preview(), 0, 0, -1, -1, 8 + 255);
-        expected.composite(view.buffers.faded(), 0, 0, -1, -1, 8 + 223);
+        expected.composite(inside(view).buffers.image(), 0, 0, -1, -1, 0);
+        expected.composite(inside(view).buffers.preview(), 0, 0, -1, -1, 8 + 255);
+        expected.composite(inside(view).buffers.faded(), 0, 0, -1, -1, 8 + 223);
         const PixelBuffer& picture = shown();
         std::string where;
         for (int y = 0; y < picture.height() && where.empty(); ++y)
@@ -230,9 +231,9 @@ TEST_F(CanvasTest, PaintsEqualLayingWholeBuffersThroughRandomDrawingDiscardsAndC
 }
 
 TEST_F(CanvasTest, ThePenSwatchIsDrawnForPaintsThatReachTheCorner) {
-    view.penSize = 6;
-    view.sketch.current.colour = 0x000000;
-    view.sketch.current.fillColour = -1;
+    inside(view).penSize = 6;
+    inside(view).sketch.current.colour = 0x000000;
+    inside(view).sketch.current.fillColour = -1;
     view.redrawAll();
     PixelBuffer picture = shown();
     // No fill: the middle shows the paper, the shadow has the band's shape
@@ -243,8 +244,8 @@ TEST_F(CanvasTest, ThePenSwatchIsDrawnForPaintsThatReachTheCorner) {
     EXPECT_LT(belowRight & 0xFF, 255u);
     EXPECT_GT(belowRight & 0xFF, 200u);
 
-    view.sketch.current.colour = 0x0000FF;
-    view.sketch.current.fillColour = 0x00FF00;
+    inside(view).sketch.current.colour = 0x0000FF;
+    inside(view).sketch.current.fillColour = 0x00FF00;
     paintOnly({70, 0, 200, 100});
     picture = pixelBufferOf(*view.backBuffer());
     EXPECT_EQ(pixel(picture, 1, 16), 0u);  // not drawn again
@@ -265,7 +266,7 @@ TEST_F(CanvasTest, TheTitleShowsTheFirstFrameTimeAloneAndThenARunningAverage) {
 }
 
 TEST_F(CanvasTest, ShapeAtAnswersTheTopmostCommittedShapeNeverTheOneBeingDrawn) {
-    Sketch& s = view.sketch;
+    Sketch& s = inside(view).sketch;
     view.redrawAll();
     addShape(s, {{100, 100}, {300, 100}}, 20, 0x000000, -1);
     addShape(s, {{200, 50}, {200, 250}}, 20, 0x000000, -1);
@@ -281,15 +282,15 @@ TEST_F(CanvasTest, ShapeAtAnswersTheTopmostCommittedShapeNeverTheOneBeingDrawn) 
 }
 
 TEST_F(CanvasTest, ShowAllFitsTheDrawingOrResetsAndMovesOnlyTheSelection) {
-    Sketch& s = view.sketch;
+    Sketch& s = inside(view).sketch;
     const Rect c = client();
     // Nothing drawn: the view goes back to the start, and the page counts
     // as changed.
     view.scaleBy(3);
-    view.modified = false;
+    view.markSaved();
     view.showAll();
     EXPECT_EQ(s.pageTransform(), Transform3D::identity());
-    EXPECT_TRUE(view.modified);
+    EXPECT_TRUE(view.isModified());
 
     // A line of no height has no area to fit.
     view.redrawAll();
@@ -328,73 +329,78 @@ TEST_F(CanvasTest, ShowAllFitsTheDrawingOrResetsAndMovesOnlyTheSelection) {
 }
 
 TEST_F(CanvasTest, ZoomingKeepsThePenItsSizeInDrawingUnitsAndRedrawsAtTheNextTick) {
-    Sketch& s = view.sketch;
+    Sketch& s = inside(view).sketch;
     view.redrawAll();
-    s.addSample(100, 100, view.penSize / 2);
+    s.addSample(100, 100, inside(view).penSize / 2);
     const float before = s.current.groups[0].strokes[0].points[0].radius;
     view.scaleBy(2);
     view.scaleBy(2);
-    EXPECT_DOUBLE_EQ(view.penSize, 4.0);
-    EXPECT_TRUE(view.modified);
+    EXPECT_DOUBLE_EQ(inside(view).penSize, 4.0);
+    EXPECT_TRUE(view.isModified());
     s.startStroke();
-    s.addSample(300, 100, view.penSize / 2);
+    s.addSample(300, 100, inside(view).penSize / 2);
     EXPECT_FLOAT_EQ(s.current.groups[0].strokes[1].points[0].radius, before);
 
     // The view change is drawn at the next tick of the timer, not before.
     s.commitCurrent(-1);
-    view.viewChanged = true;
+    inside(view).viewChanged = true;
     const PixelBuffer& stale = shown();
     const uint32_t at = pixel(stale, 300, 100);
     host.advance(kCanvasTimerPeriodMs);
     pump();
-    EXPECT_FALSE(view.viewChanged);
+    EXPECT_FALSE(inside(view).viewChanged);
     EXPECT_NE(pixel(shown(), 300, 100), at);
 }
 
 TEST_F(CanvasTest, AWindowOfNoSizeHasNoBuffersAndDrawsNothing) {
     view.redrawAll();
-    addShape(view.sketch, {{10, 10}, {50, 50}}, 5, 0, -1);
+    addShape(inside(view).sketch, {{10, 10}, {50, 50}}, 5, 0, -1);
     host.moveWindow(view.handle(), {0, 0, 0, 300}, true);
-    EXPECT_TRUE(view.buffers.image().isEmpty());
-    view.drawShapeToPreview(view.sketch.shapeForDrawing(0));
+    EXPECT_TRUE(inside(view).buffers.image().isEmpty());
+    view.drawShapeToPreview(view.page().shapeForDrawing(0));
     EXPECT_TRUE(view.discardPreview(true));
     host.paint();
     view.showAll();
     view.redrawAll();
     host.moveWindow(view.handle(), {0, 0, 200, 0}, true);
-    EXPECT_TRUE(view.buffers.faded().isEmpty());
+    EXPECT_TRUE(inside(view).buffers.faded().isEmpty());
     host.moveWindow(view.handle(), {0, 0, 200, 100}, true);
-    EXPECT_EQ(view.buffers.width(), 200);
+    EXPECT_EQ(inside(view).buffers.width(), 200);
     EXPECT_EQ(pixel(shown(), 150, 90), 0xFFFFFFu);
 }
 
-TEST_F(CanvasTest, LoadEmptiesTheUndoStepsButNotTheRedoOnesAndADamagedFileChangesNothing) {
+TEST_F(CanvasTest, OpeningAPageLeavesNoStepOfThePageBeforeAndADamagedFileChangesNothing) {
     std::string error;
-    view.history.takeSnapshot(view.sketch);
-    view.history.takeSnapshot(view.sketch);
-    ASSERT_EQ(view.history.undo(1, view.sketch), 1);
-    view.modified = true;
-    ASSERT_TRUE(view.load(kExample, error));
-    EXPECT_FALSE(view.modified);
-    EXPECT_EQ(view.history.undoCount(), 0);
-    EXPECT_EQ(view.history.redoCount(), 1);
+    inside(view).history.takeSnapshot(view.page());
+    inside(view).history.takeSnapshot(view.page());
+    ASSERT_EQ(inside(view).history.undo(1, inside(view).sketch), 1);
+    view.markModified();
+    const std::int64_t editsBefore = view.editCount();
+    ASSERT_TRUE(view.openPage(kExample, error));
+    EXPECT_FALSE(view.isModified());
+    EXPECT_GT(view.editCount(), editsBefore);
+    // Neither undo nor redo may carry the page left behind into this one.
+    EXPECT_EQ(inside(view).history.undoCount(), 0);
+    EXPECT_EQ(inside(view).history.redoCount(), 0);
 
-    const int32_t shapes = view.sketch.shapes.count();
-    view.history.takeSnapshot(view.sketch);
-    view.modified = true;
+    const int32_t shapes = view.page().shapes.count();
+    inside(view).history.takeSnapshot(view.page());
+    view.markModified();
+    const std::int64_t editsOpen = view.editCount();
     TempFolder folder;
     writeFileText(folder.file("broken.wnk"), "not a sketch");
-    EXPECT_FALSE(view.load(folder.file("broken.wnk"), error));
+    EXPECT_FALSE(view.openPage(folder.file("broken.wnk"), error));
     EXPECT_NE(error, "");
-    EXPECT_FALSE(view.load(folder.file("missing.wnk"), error));
+    EXPECT_FALSE(view.openPage(folder.file("missing.wnk"), error));
     EXPECT_NE(error, "");
-    EXPECT_EQ(view.sketch.shapes.count(), shapes);
-    EXPECT_TRUE(view.modified);
-    EXPECT_EQ(view.history.undoCount(), 1);
+    EXPECT_EQ(view.page().shapes.count(), shapes);
+    EXPECT_TRUE(view.isModified());
+    EXPECT_EQ(view.editCount(), editsOpen);
+    EXPECT_EQ(inside(view).history.undoCount(), 1);
 }
 
 TEST_F(CanvasTest, TheVectorDrawingFillsEachGroupsAreaThenItsInkInExactColours) {
-    Sketch& s = view.sketch;
+    Sketch& s = inside(view).sketch;
     view.redrawAll();
     addShape(s, {{100, 100}, {200, 120}, {150, 200}}, 8, 0x112233, 0x445566);
     addShape(s, {{300, 300}, {350, 320}}, 8, 0x778899, -1);
@@ -438,7 +444,7 @@ TEST_F(CanvasTest, TheVectorDrawingFillsEachGroupsAreaThenItsInkInExactColours) 
 
 TEST_F(CanvasTest, CopyPutsTheWindowOrTheWholeDrawingOnTheClipboardAtTenThousandUnits) {
     host.moveWindow(view.handle(), {0, 0, 800, 600}, true);
-    Sketch& s = view.sketch;
+    Sketch& s = inside(view).sketch;
     view.redrawAll();
     addShape(s, {{100, 100}, {270, 100}}, 15, 0x336699, -1);  // 200 x 30 with its caps
     // The visible window: e = 10000 / 800, the frame in 0.01 mm of the

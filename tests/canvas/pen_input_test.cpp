@@ -11,6 +11,7 @@
 #include "host/keys.h"
 #include "host/window_style.h"
 #include "tests/framework/headless_fixture.h"
+#include "tests/support/canvas_internals.h"
 
 namespace penwick {
 namespace {
@@ -44,7 +45,7 @@ class PenTest : public HeadlessTest {
         const Rect client = host.clientRect(frame_.handle());
         view.create(nullptr, "", WS_CHILD | WS_VISIBLE, 0, frame_.handle(), 0, 0, client.width(),
                     client.height(), 0);
-        view.penSize = 10;
+        inside(view).penSize = 10;
         host.setFocus(view.handle());
         pump();
         setUp();
@@ -57,7 +58,7 @@ class PenTest : public HeadlessTest {
         const auto X = uint32_t(std::lround((x + m) / (c.right + 2 * m) * kTabletExtent));
         const auto Y =
             uint32_t(std::lround((c.bottom + m - y) / (c.bottom + 2 * m) * kTabletExtent));
-        host.tabletSample(view.tabletContext, buttons, X, Y,
+        host.tabletSample(inside(view).tabletContext, buttons, X, Y,
                           uint32_t(std::lround(pressure * kTabletPressureScale)));
         pump();
     }
@@ -89,11 +90,11 @@ class PenTest : public HeadlessTest {
     }
     // The view's origin and scale relative to where the test began.
     Vec3d origin() const {
-        const Vec3d t = view.sketch.viewTransform().translation;
+        const Vec3d t = view.page().viewTransform().translation;
         return {t.x - start_.translation.x, t.y - start_.translation.y, 0};
     }
-    double scale() const { return view.sketch.viewTransform().col0.x / start_.col0.x; }
-    void setUp() { start_ = view.sketch.viewTransform(); }
+    double scale() const { return view.page().viewTransform().col0.x / start_.col0.x; }
+    void setUp() { start_ = view.page().viewTransform(); }
     Transform3D start_ = Transform3D::identity();
 
     ktWnd frame_;
@@ -103,85 +104,86 @@ class PenTest : public HeadlessTest {
 // ---- The tablet, row by row ----------------------------------------------
 
 TEST_F(PenTest, TheTipTouchingTakesOneSnapshotAndDrawsFromTheNextMovingPacket) {
-    ASSERT_NE(view.tabletContext, kNoTablet);
+    ASSERT_NE(inside(view).tabletContext, kNoTablet);
     EXPECT_TRUE(host.messageBoxes().empty());  // no tablet attached is no failure
     pen(kTip, 100, 100, 0.5);
-    EXPECT_EQ(view.interactionMode, InteractionMode::draw);
-    EXPECT_EQ(view.history.undoCount(), 1);
-    EXPECT_EQ(pointCount(view.sketch.current), 0);  // collapsed onto lastPoint
+    EXPECT_EQ(inside(view).interactionMode, InteractionMode::draw);
+    EXPECT_EQ(inside(view).history.undoCount(), 1);
+    EXPECT_EQ(pointCount(view.page().current), 0);  // collapsed onto lastPoint
     pen(kTip, 120, 100, 0.5);
     pen(kTip, 140, 100, 0.5);
-    EXPECT_EQ(pointCount(view.sketch.current), 2);
-    EXPECT_EQ(view.history.undoCount(), 1);
+    EXPECT_EQ(pointCount(view.page().current), 2);
+    EXPECT_EQ(inside(view).history.undoCount(), 1);
     // The stored point trails the pen by r = pressure × penSize = 5 pixels,
     // and takes the radius (pressure + 0.05) × penSize.
-    const StrokePoint p = lastPointOf(view.sketch.shapeForDrawing(-1));
+    const StrokePoint p = lastPointOf(view.page().shapeForDrawing(-1));
     EXPECT_NEAR(p.x, 135, 0.01);
     EXPECT_NEAR(p.y, 100, 0.01);
     EXPECT_NEAR(p.radius, 5.5, 0.01);
 
     // Lifting ends the stroke once: the shape joins the drawing.
     pen(0, 140, 100, 0);
-    EXPECT_EQ(view.interactionMode, InteractionMode::none);
-    EXPECT_EQ(view.sketch.shapes.count(), 1);
-    EXPECT_TRUE(view.modified);
-    view.modified = false;
+    EXPECT_EQ(inside(view).interactionMode, InteractionMode::none);
+    EXPECT_EQ(view.page().shapes.count(), 1);
+    EXPECT_TRUE(view.isModified());
+    view.markSaved();
     pen(0, 150, 100, 0);  // unchanged button word 0
-    EXPECT_EQ(view.interactionMode, InteractionMode::none);
-    EXPECT_EQ(view.sketch.shapes.count(), 1);
-    EXPECT_FALSE(view.modified);
+    EXPECT_EQ(inside(view).interactionMode, InteractionMode::none);
+    EXPECT_EQ(view.page().shapes.count(), 1);
+    EXPECT_FALSE(view.isModified());
 }
 
 TEST_F(PenTest, RadiiFollowPressureOnlyWhenSensedAndNothingIsAddedAtPressureZero) {
-    view.options = 0;
+    inside(view).options = 0;
     pen(kTip, 100, 100, 0.9);
     pen(kTip, 130, 100, 0.2);
-    EXPECT_NEAR(lastPointOf(view.sketch.shapeForDrawing(-1)).radius, 0.55 * view.penSize, 1e-4);
+    EXPECT_NEAR(lastPointOf(view.page().shapeForDrawing(-1)).radius, 0.55 * inside(view).penSize,
+                1e-4);
     pen(0, 130, 100, 0);
 
-    view.options = kUsePressure;
+    inside(view).options = kUsePressure;
     pen(kTip, 200, 200, 0);
     pen(kTip, 240, 200, 0);  // hovering with the tip reported down
-    EXPECT_EQ(pointCount(view.sketch.current), 0);
+    EXPECT_EQ(pointCount(view.page().current), 0);
 }
 
 TEST_F(PenTest, SmoothingTakesAQuarterOfASlowStepAndAJumpOfSixteenPixelsWhole) {
-    view.options = kUsePressure | kSmooth;
-    view.penSize = 0;  // no pull-back, no dead zone
+    inside(view).options = kUsePressure | kSmooth;
+    inside(view).penSize = 0;  // no pull-back, no dead zone
     pen(kTip, 100, 100, 0.5);
     pen(kTip, 104, 100, 0.5);
-    const Shape s1 = view.sketch.shapeForDrawing(-1);
+    const Shape s1 = view.page().shapeForDrawing(-1);
     EXPECT_NEAR(lastPointOf(s1).x, 101, 0.05);  // a quarter of 4
     pen(kTip, 101 + 16, 100, 0.5);
-    EXPECT_NEAR(lastPointOf(view.sketch.shapeForDrawing(-1)).x, 117, 0.05);
+    EXPECT_NEAR(lastPointOf(view.page().shapeForDrawing(-1)).x, 117, 0.05);
 }
 
 TEST_F(PenTest, CtrlPansShiftZoomsBothPanAndTheBarrelButtonPans) {
     const Vec3d from = origin();
     holdKey(VK_CONTROL, true);
     pen(kTip, 100, 100, 0.5);
-    EXPECT_EQ(view.interactionMode, InteractionMode::move);
-    EXPECT_EQ(view.history.undoCount(), 0);  // a pan is no drawing gesture
+    EXPECT_EQ(inside(view).interactionMode, InteractionMode::move);
+    EXPECT_EQ(inside(view).history.undoCount(), 0);  // a pan is no drawing gesture
     pen(kTip, 150, 120, 0.5);
     EXPECT_GT(origin().x, from.x + 40);
-    EXPECT_EQ(pointCount(view.sketch.current), 0);
+    EXPECT_EQ(pointCount(view.page().current), 0);
     pen(0, 150, 120, 0);
     host.keyDown(VK_SHIFT, {.shift = true, .control = true});  // both: Ctrl wins
     pump();
     pen(kTip, 100, 100, 0.5);
-    EXPECT_EQ(view.interactionMode, InteractionMode::move);
+    EXPECT_EQ(inside(view).interactionMode, InteractionMode::move);
     pen(0, 100, 100, 0);
     host.keyUp(VK_CONTROL, {.shift = true});
     pump();
     pen(kTip, 100, 100, 0.5);
-    EXPECT_EQ(view.interactionMode, InteractionMode::zoom);
+    EXPECT_EQ(inside(view).interactionMode, InteractionMode::zoom);
     const double before = scale();
     pen(kTip, 100, 60, 0.5);  // upwards zooms in
     EXPECT_GT(scale(), before * 1.5);
     pen(0, 100, 60, 0);
     holdKey(VK_SHIFT, false);
     pen(kTip | kBarrel1, 100, 100, 0.5);
-    EXPECT_EQ(view.interactionMode, InteractionMode::move);
+    EXPECT_EQ(inside(view).interactionMode, InteractionMode::move);
 }
 
 TEST_F(PenTest, LiftingAModifierWithTheTipDownKeepsPanningAndNeverStartsAStroke) {
@@ -190,16 +192,16 @@ TEST_F(PenTest, LiftingAModifierWithTheTipDownKeepsPanningAndNeverStartsAStroke)
     holdKey(VK_CONTROL, false);
     pen(kTip | kBarrel1, 120, 100, 0.5);  // a changed word without Ctrl ...
     pen(kTip, 140, 100, 0.5);             // ... and back to the tip alone
-    EXPECT_EQ(view.interactionMode, InteractionMode::move);
-    EXPECT_EQ(pointCount(view.sketch.current), 0);
+    EXPECT_EQ(inside(view).interactionMode, InteractionMode::move);
+    EXPECT_EQ(pointCount(view.page().current), 0);
 }
 
 TEST_F(PenTest, ATapThatNeverMovedLeavesADotAsAClickDoes) {
     pen(kTip, 300, 200, 0.2);
     pen(kTip, 300, 200, 0.6);
     pen(0, 300, 200, 0);
-    ASSERT_EQ(view.sketch.shapes.count(), 1);
-    const Shape dot = view.sketch.shapeForDrawing(0);
+    ASSERT_EQ(view.page().shapes.count(), 1);
+    const Shape dot = view.page().shapeForDrawing(0);
     ASSERT_EQ(pointCount(dot), 1);
     EXPECT_NEAR(lastPointOf(dot).x, 300, 0.01);
     EXPECT_NEAR(lastPointOf(dot).radius, 6.5, 0.01);  // the highest pressure seen
@@ -211,51 +213,52 @@ TEST_F(PenTest, AMouseStrokeIsDrawnWhileItGrowsAndCommittedOnRelease) {
     press(MouseButton::left, 100, 100);
     EXPECT_EQ(host.cursor(), Cursor::cross);
     EXPECT_EQ(host.captureWindow(), view.handle());
-    EXPECT_EQ(view.history.undoCount(), 1);
+    EXPECT_EQ(inside(view).history.undoCount(), 1);
     move(130, 100);
     move(160, 110);
-    EXPECT_EQ(pointCount(view.sketch.current), 3);
-    EXPECT_NEAR(lastPointOf(view.sketch.shapeForDrawing(-1)).radius, view.penSize / 2, 1e-4);
-    EXPECT_EQ(view.sketch.shapes.count(), 0);
+    EXPECT_EQ(pointCount(view.page().current), 3);
+    EXPECT_NEAR(lastPointOf(view.page().shapeForDrawing(-1)).radius, inside(view).penSize / 2,
+                1e-4);
+    EXPECT_EQ(view.page().shapes.count(), 0);
     release(MouseButton::left, 160, 110);
     EXPECT_EQ(host.captureWindow(), kNoWindow);
-    EXPECT_EQ(view.sketch.shapes.count(), 1);
-    EXPECT_EQ(view.interactionMode, InteractionMode::draw);  // a release leaves the mode
-    move(200, 200);                                          // no capture: nothing
-    EXPECT_EQ(pointCount(view.sketch.current), 0);
+    EXPECT_EQ(view.page().shapes.count(), 1);
+    EXPECT_EQ(inside(view).interactionMode, InteractionMode::draw);  // a release leaves the mode
+    move(200, 200);                                                  // no capture: nothing
+    EXPECT_EQ(pointCount(view.page().current), 0);
 }
 
 TEST_F(PenTest, CtrlPressOnlySnapshotsAltPicksColoursAndShiftContinuesStraight) {
-    view.sketch.current.colour = 0x123456;
-    view.sketch.current.fillColour = 0x654321;
+    inside(view).sketch.current.colour = 0x123456;
+    inside(view).sketch.current.fillColour = 0x654321;
     mouseLine(100, 200, 100);
-    view.sketch.current.colour = 0;
-    view.sketch.current.fillColour = -1;
+    inside(view).sketch.current.colour = 0;
+    inside(view).sketch.current.fillColour = -1;
 
     press(MouseButton::left, 150, 100, {.control = true});
-    EXPECT_EQ(view.history.undoCount(), 2);
+    EXPECT_EQ(inside(view).history.undoCount(), 2);
     EXPECT_EQ(host.captureWindow(), kNoWindow);
     move(180, 100);
-    EXPECT_EQ(pointCount(view.sketch.current), 0);
+    EXPECT_EQ(pointCount(view.page().current), 0);
     release(MouseButton::left, 180, 100);
 
     host.keyDown(VK_MENU);
     press(MouseButton::left, 150, 100, {.alt = true});
-    EXPECT_EQ(view.sketch.current.colour, 0x123456);
-    EXPECT_EQ(view.sketch.current.fillColour, 0x654321);
+    EXPECT_EQ(view.page().current.colour, 0x123456);
+    EXPECT_EQ(view.page().current.fillColour, 0x654321);
     release(MouseButton::left, 150, 100, {.alt = true});
     host.keyUp(VK_MENU);
     pump();
 
     // Shift: the new stroke begins where the last point was.
     press(MouseButton::left, 300, 300, {.shift = true});
-    const Shape s = view.sketch.shapeForDrawing(-1);
+    const Shape s = view.page().shapeForDrawing(-1);
     ASSERT_EQ(pointCount(s), 2);
     EXPECT_NEAR(s.groups.last().strokes.last().points[0].x, 150, 0.01);
     // Moving with Shift drags the end of the straight segment.
     move(320, 300, {.shift = true});
     move(340, 300, {.shift = true});
-    const Shape band = view.sketch.shapeForDrawing(-1);
+    const Shape band = view.page().shapeForDrawing(-1);
     EXPECT_EQ(pointCount(band), 2);
     EXPECT_NEAR(lastPointOf(band).x, 340, 0.01);
     release(MouseButton::left, 340, 300);
@@ -263,38 +266,38 @@ TEST_F(PenTest, CtrlPressOnlySnapshotsAltPicksColoursAndShiftContinuesStraight) 
 
 TEST_F(PenTest, RightDragPansMiddleDragRotatesAndTheWheelZoomsAboutTheCentre) {
     press(MouseButton::right, 100, 100);
-    EXPECT_EQ(view.interactionMode, InteractionMode::move);
+    EXPECT_EQ(inside(view).interactionMode, InteractionMode::move);
     move(130, 90);
     EXPECT_NEAR(origin().x, 30, 1e-9);
     EXPECT_NEAR(origin().y, -10, 1e-9);
     release(MouseButton::right, 130, 90);
-    EXPECT_EQ(pointCount(view.sketch.current), 0);
-    EXPECT_EQ(view.sketch.shapes.count(), 0);
+    EXPECT_EQ(pointCount(view.page().current), 0);
+    EXPECT_EQ(view.page().shapes.count(), 0);
 
     // Undoing the pan brings the view back.
-    EXPECT_EQ(view.history.undo(1, view.sketch), 1);
+    EXPECT_EQ(inside(view).history.undo(1, inside(view).sketch), 1);
     EXPECT_EQ(origin().x, 0);
 
     press(MouseButton::middle, 100, 100);
     move(100 + 1920, 100);  // half a turn
     EXPECT_NEAR(scale(), -1, 1e-9);
     release(MouseButton::middle, 2020, 100);
-    EXPECT_EQ(view.history.undo(1, view.sketch), 1);
+    EXPECT_EQ(inside(view).history.undo(1, inside(view).sketch), 1);
 
-    const double pen = view.penSize;
+    const double pen = inside(view).penSize;
     const Vec3d c{double(host.clientRect(view.handle()).width() / 2),
                   double(host.clientRect(view.handle()).height() / 2), 0};
     host.wheel(120, host.clientToScreen(view.handle(), {0, 0}));
     pump();
     EXPECT_DOUBLE_EQ(scale(), 4);
-    EXPECT_DOUBLE_EQ(view.penSize, 4 * pen);
+    EXPECT_DOUBLE_EQ(inside(view).penSize, 4 * pen);
     // The centre stays put: x' = 4 (x - c) + c.
-    EXPECT_NEAR(view.sketch.viewTransform().translation.x, 4 * (start_.translation.x - c.x) + c.x,
+    EXPECT_NEAR(view.page().viewTransform().translation.x, 4 * (start_.translation.x - c.x) + c.x,
                 1e-6);
-    EXPECT_TRUE(view.viewChanged);
+    EXPECT_TRUE(inside(view).viewChanged);
     host.advance(kCanvasTimerPeriodMs);
     pump();
-    EXPECT_FALSE(view.viewChanged);
+    EXPECT_FALSE(inside(view).viewChanged);
 }
 
 // ---- The lasso and the selection -------------------------------------------
@@ -303,20 +306,20 @@ TEST_F(PenTest, ALassoSelectsWhatItEnclosesAtEveryEditLevel) {
     for (EditLevel level :
          {EditLevel::Shape, EditLevel::Group, EditLevel::Stroke, EditLevel::Point}) {
         SCOPED_TRACE(int(level));
-        view.sketch.clear();
-        view.sketch.editLevel = EditLevel::Shape;
-        view.tool = Tool::draw;
+        inside(view).sketch.clear();
+        inside(view).sketch.editLevel = EditLevel::Shape;
+        view.setTool(Tool::draw);
         mouseLine(100, 140, 100);  // inside the loop
         mouseLine(400, 440, 100);  // outside
-        view.sketch.editLevel = level;
-        view.tool = Tool::select;
-        view.modified = false;
+        inside(view).sketch.editLevel = level;
+        view.setTool(Tool::select);
+        view.markSaved();
         press(MouseButton::left, 80, 80);
         for (auto [x, y] : {std::pair{160, 80}, {160, 120}, {80, 120}, {80, 81}})
             move(x, y);
         release(MouseButton::left, 80, 81);
-        EXPECT_EQ(view.sketch.currentGroupCount(), 0);  // the lasso is gone
-        EXPECT_TRUE(view.modified);
+        EXPECT_EQ(view.page().currentGroupCount(), 0);  // the lasso is gone
+        EXPECT_TRUE(view.isModified());
         // The mark of the level, on the shape inside only.
         auto mark = [level](const Shape& s) -> int {
             switch (level) {
@@ -331,22 +334,22 @@ TEST_F(PenTest, ALassoSelectsWhatItEnclosesAtEveryEditLevel) {
             }
             return -1;
         };
-        EXPECT_EQ(mark(view.sketch.shapes[0]), 1);
-        EXPECT_EQ(mark(view.sketch.shapes[1]), 0);
-        EXPECT_EQ(view.sketch.selectedShapeCount(), level == EditLevel::Shape ? 1 : 0);
+        EXPECT_EQ(mark(view.page().shapes[0]), 1);
+        EXPECT_EQ(mark(view.page().shapes[1]), 0);
+        EXPECT_EQ(view.page().selectedShapeCount(), level == EditLevel::Shape ? 1 : 0);
     }
 }
 
 TEST_F(PenTest, WhileShapesAreSelectedTheGesturesMoveThemAndNotThePaper) {
     mouseLine(100, 140, 100);
-    view.tool = Tool::select;
+    view.setTool(Tool::select);
     press(MouseButton::left, 80, 80);
     for (auto [x, y] : {std::pair{160, 80}, {160, 120}, {80, 120}, {80, 81}})
         move(x, y);
     release(MouseButton::left, 80, 81);
-    ASSERT_EQ(view.sketch.selectedShapeCount(), 1);
+    ASSERT_EQ(view.page().selectedShapeCount(), 1);
 
-    auto firstX = [&] { return view.sketch.shapeForDrawing(0).groups[0].strokes[0].points[0].x; };
+    auto firstX = [&] { return view.page().shapeForDrawing(0).groups[0].strokes[0].points[0].x; };
     const float x0 = firstX();
     press(MouseButton::right, 200, 200);
     move(250, 200);
@@ -354,18 +357,18 @@ TEST_F(PenTest, WhileShapesAreSelectedTheGesturesMoveThemAndNotThePaper) {
     EXPECT_EQ(origin().x, 0);
     EXPECT_NEAR(firstX(), x0 + 50, 1e-3);
 
-    const double pen = view.penSize;
+    const double pen = inside(view).penSize;
     host.wheel(-120, {0, 0});
     pump();
     EXPECT_EQ(scale(), 1);
-    EXPECT_DOUBLE_EQ(view.penSize, pen / 4);
+    EXPECT_DOUBLE_EQ(inside(view).penSize, pen / 4);
 
     // A lasso around nothing empties the selection; the paper moves again.
     press(MouseButton::left, 600, 400);
     for (auto [x, y] : {std::pair{640, 400}, {640, 440}, {600, 440}})
         move(x, y);
     release(MouseButton::left, 600, 440);
-    EXPECT_EQ(view.sketch.selectedShapeCount(), 0);
+    EXPECT_EQ(view.page().selectedShapeCount(), 0);
     press(MouseButton::right, 200, 200);
     move(250, 200);
     release(MouseButton::right, 250, 200);
@@ -374,7 +377,7 @@ TEST_F(PenTest, WhileShapesAreSelectedTheGesturesMoveThemAndNotThePaper) {
 
 TEST_F(PenTest, APenLassoShowsRedWhileItIsDrawnAndSelectsLikeTheMouse) {
     mouseLine(100, 140, 100);
-    view.tool = Tool::select;
+    view.setTool(Tool::select);
     pen(kTip, 80, 80, 1);
     for (auto [x, y] : {std::pair{160, 80}, {160, 120}, {80, 120}, {80, 79}})
         pen(kTip, x, y, 1);
@@ -388,8 +391,8 @@ TEST_F(PenTest, APenLassoShowsRedWhileItIsDrawnAndSelectsLikeTheMouse) {
         }
     EXPECT_GT(red, 100);
     pen(0, 80, 79, 0);
-    EXPECT_EQ(view.sketch.selectedShapeCount(), 1);
-    EXPECT_EQ(view.sketch.currentGroupCount(), 0);
+    EXPECT_EQ(view.page().selectedShapeCount(), 1);
+    EXPECT_EQ(view.page().currentGroupCount(), 0);
 }
 
 // ---- The commands ------------------------------------------------------------
@@ -401,33 +404,33 @@ TEST_F(PenTest, CommandsAreWholeCaseSensitiveTokensAndIgnoreWhatFollows) {
     for (const char* nothing :
          {"Stroke End", "strokeend", "stroke", "stroke en", "show", "scale", "scale x", "frob"}) {
         EXPECT_EQ(view.execute(nothing), 1);
-        EXPECT_EQ(view.sketch.shapes.count(), 0) << nothing;
+        EXPECT_EQ(view.page().shapes.count(), 0) << nothing;
         EXPECT_EQ(scale(), 1) << nothing;
     }
     EXPECT_EQ(view.execute(" \tstroke  \t end and more"), 1);
-    EXPECT_EQ(view.sketch.shapes.count(), 1);
+    EXPECT_EQ(view.page().shapes.count(), 1);
 
     // An empty stroke end does nothing at all.
-    view.modified = false;
+    view.markSaved();
     view.execute("stroke end");
-    EXPECT_FALSE(view.modified);
+    EXPECT_FALSE(view.isModified());
 
-    const double pen = view.penSize;
+    const double pen = inside(view).penSize;
     view.execute("scale 0.5 please");
     EXPECT_EQ(scale(), 0.5);
-    EXPECT_EQ(view.penSize, pen / 2);
+    EXPECT_EQ(inside(view).penSize, pen / 2);
 }
 
 TEST_F(PenTest, EditLevelsDecideWhetherAStrokeEndFinishesTheShape) {
-    view.sketch.editLevel = EditLevel::Stroke;
+    inside(view).sketch.editLevel = EditLevel::Stroke;
     mouseLine(100, 140, 100);
     mouseLine(100, 140, 200);
-    EXPECT_EQ(view.sketch.shapes.count(), 0);
-    EXPECT_EQ(view.sketch.current.groups.last().strokes.count(), 3);  // two and the next
-    view.sketch.editLevel = EditLevel::Shape;
+    EXPECT_EQ(view.page().shapes.count(), 0);
+    EXPECT_EQ(view.page().current.groups.last().strokes.count(), 3);  // two and the next
+    inside(view).sketch.editLevel = EditLevel::Shape;
     mouseLine(100, 140, 300);
-    ASSERT_EQ(view.sketch.shapes.count(), 1);
-    EXPECT_EQ(pointCount(view.sketch.shapes[0]), 15);
+    ASSERT_EQ(view.page().shapes.count(), 1);
+    EXPECT_EQ(pointCount(view.page().shapes[0]), 15);
 }
 
 TEST_F(PenTest, EveryCommandThatChangesTheDrawingMarksIt) {
@@ -435,18 +438,18 @@ TEST_F(PenTest, EveryCommandThatChangesTheDrawingMarksIt) {
     mouseLine(100, 140, 200);
     // Every change of the drawing marks it, or leaving the page would lose it.
     for (const char* command : {"invert", "back"}) {
-        view.modified = false;
+        view.markSaved();
         view.execute(command);
-        EXPECT_TRUE(view.modified) << command;
+        EXPECT_TRUE(view.isModified()) << command;
     }
-    EXPECT_EQ(view.sketch.shapes.count(), 1);  // back took the last shape
-    view.modified = false;
-    view.sketch.shapes[0].selected = 1;
+    EXPECT_EQ(view.page().shapes.count(), 1);  // back took the last shape
+    view.markSaved();
+    inside(view).sketch.shapes[0].selected = 1;
     view.execute("delete");  // the selection
-    EXPECT_TRUE(view.modified);
-    EXPECT_EQ(view.sketch.shapes.count(), 0);
+    EXPECT_TRUE(view.isModified());
+    EXPECT_EQ(view.page().shapes.count(), 0);
     mouseLine(100, 140, 100);
-    view.modified = false;
+    view.markSaved();
 
     // With nothing selected and no insertion point, delete commits the shape
     // being drawn and removes nothing else.
@@ -454,20 +457,20 @@ TEST_F(PenTest, EveryCommandThatChangesTheDrawingMarksIt) {
     move(340, 300);
     host.releaseCapture();
     view.execute("delete");
-    EXPECT_EQ(view.sketch.shapes.count(), 2);
-    EXPECT_FALSE(view.modified);
-    view.sketch.insertIndex = 0;
+    EXPECT_EQ(view.page().shapes.count(), 2);
+    EXPECT_FALSE(view.isModified());
+    inside(view).sketch.insertIndex = 0;
     view.execute("delete");
-    EXPECT_EQ(view.sketch.shapes.count(), 1);
-    EXPECT_TRUE(view.modified);
-    view.modified = false;
+    EXPECT_EQ(view.page().shapes.count(), 1);
+    EXPECT_TRUE(view.isModified());
+    view.markSaved();
     view.execute("cls");
-    EXPECT_TRUE(view.modified);
-    EXPECT_EQ(view.sketch.shapes.count(), 0);
+    EXPECT_TRUE(view.isModified());
+    EXPECT_EQ(view.page().shapes.count(), 0);
 }
 
 TEST_F(PenTest, TheTimerRepeatsItsCommand) {
-    view.repeatCommand = "scale 0.5";
+    inside(view).repeatCommand = "scale 0.5";
     host.advance(kCanvasTimerPeriodMs);
     pump();
     EXPECT_EQ(scale(), 0.5);
@@ -481,20 +484,20 @@ TEST_F(PenTest, TouchesDoNotDrawWhileThePenIsNearOrForHalfASecondAfter) {
     press(MouseButton::left, 100, 100, touch);
     move(150, 100, touch);
     release(MouseButton::left, 150, 100, touch);
-    EXPECT_EQ(view.history.undoCount(), 0);
+    EXPECT_EQ(inside(view).history.undoCount(), 0);
     host.penNear(false);
     host.advance(400);
     press(MouseButton::left, 100, 100, touch);
-    EXPECT_EQ(view.history.undoCount(), 0);
+    EXPECT_EQ(inside(view).history.undoCount(), 0);
     host.advance(100);
     press(MouseButton::left, 100, 100, touch);
     move(150, 100, touch);
     release(MouseButton::left, 150, 100, touch);
-    EXPECT_EQ(view.sketch.shapes.count(), 1);
+    EXPECT_EQ(view.page().shapes.count(), 1);
     // A mouse is always a mouse.
     host.penNear(true);
     mouseLine(100, 140, 300);
-    EXPECT_EQ(view.sketch.shapes.count(), 2);
+    EXPECT_EQ(view.page().shapes.count(), 2);
 }
 
 }  // namespace
