@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/main_frame.h"
+#include "app/page_file.h"
 #include "app/page_order.h"
 #include "app/sketchbook.h"
 #include "framework/controls/message_box.h"
@@ -14,7 +15,6 @@
 #include "framework/text/path_names.h"
 #include "host/dialogs.h"
 #include "host/host.h"
-#include "render/save_to_file.h"
 
 namespace penwick {
 
@@ -125,7 +125,7 @@ bool MainFrame::saveAs() {
         return false;
     }
     // An export leaves the page as it was: its file still lacks the changes.
-    if (ktString(extensionOf(fileNameOf(chosen))).equalsNoCase("wnk")) {
+    if (saveFormatOf(chosen) == SaveFormat::Sketch) {
         view_->markSaved();
         currentFile_ = chosen;
     }

@@ -25,10 +25,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/page_file.h"
 #include "model/outline.h"
 #include "render/band_workers.h"
 #include "render/rasterizer.h"
-#include "render/save_to_file.h"
 #include "render/sketch_drawing.h"
 #include "render/svg_export.h"
 #include "tools/example_sketches.h"

@@ -67,10 +67,12 @@ int32_t writeClipboard(ByteStream& stream, const Sketch& sketch);
 // sound; shapeCount is the number pasted.
 ReadResult pasteClipboard(ByteStream& stream, Sketch& sketch, const ReadLimits& limits = {});
 
-// A page on disk: gzip-compressed, saved through safeSave. Loading refuses,
-// before reading a byte, anything but a regular file (or a link to one) and
-// an empty file: no page is ever 0 bytes long, so that is a truncated one.
+// A page on disk: gzip-compressed, saved through safeSave (on `files`, so
+// that tests can make any step of it fail). Loading refuses, before reading
+// a byte, anything but a regular file (or a link to one) and an empty file:
+// no page is ever 0 bytes long, so that is a truncated one.
 SaveResult saveSketchFile(const std::string& path, const Sketch& sketch);
+SaveResult saveSketchFile(const std::string& path, const Sketch& sketch, SaveFileSystem& files);
 ReadResult loadSketchFile(const std::string& path, Sketch& sketch);
 
 }  // namespace penwick

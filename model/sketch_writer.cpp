@@ -82,10 +82,17 @@ int32_t writeClipboard(ByteStream& stream, const Sketch& sketch) {
 }
 
 SaveResult saveSketchFile(const std::string& path, const Sketch& sketch) {
-    return safeSave(path, SaveCompression::Gzip, [&sketch](ByteStream& stream) {
-        writeSketch(stream, sketch);
-        return true;
-    });
+    return saveSketchFile(path, sketch, systemFileSystem());
+}
+
+SaveResult saveSketchFile(const std::string& path, const Sketch& sketch, SaveFileSystem& files) {
+    return safeSave(
+        path, SaveCompression::Gzip,
+        [&sketch](ByteStream& stream) {
+            writeSketch(stream, sketch);
+            return true;
+        },
+        files);
 }
 
 }  // namespace penwick

@@ -19,7 +19,7 @@ allowed() {
     host/*) echo "model/ render/ framework/value/ framework/text/ host/" ;;
     framework/*) echo "model/ render/ framework/ host/" ;;
     canvas/*) echo "model/ render/ framework/ host/ canvas/" ;;
-    tools/*) echo "model/ render/ framework/ host/ canvas/ tools/" ;;
+    tools/*) echo "model/ render/ framework/ host/ canvas/ app/ tools/" ;;
     app/*) echo "model/ render/ framework/ host/ canvas/ app/" ;;
     *) echo "" ;;
     esac

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/page_file.h"
 #include "framework/text/path_names.h"
 #include "model/sketch.h"
 #include "model/sketch_file.h"
-#include "render/save_to_file.h"
 #include "render/sketch_drawing.h"
 #include "tools/export_arguments.h"
 #include "tools/png_file.h"

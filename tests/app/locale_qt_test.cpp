@@ -9,9 +9,9 @@
 #include <clocale>
 #include <string>
 
+#include "app/page_file.h"
 #include "framework/text/format.h"
 #include "framework/value/value_node.h"
-#include "render/save_to_file.h"
 #include "render/svg_export.h"
 #include "tests/support/gzip.h"
 #include "tests/support/locale.h"

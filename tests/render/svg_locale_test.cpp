@@ -6,7 +6,7 @@
 #include <regex>
 #include <string>
 
-#include "render/save_to_file.h"
+#include "app/page_file.h"
 #include "render/svg_export.h"
 #include "tests/support/gzip.h"
 #include "tests/support/locale.h"

@@ -10,7 +10,6 @@
 
 #include "model/sketch_file.h"
 #include "png_read.h"
-#include "render/save_to_file.h"
 #include "tests/support/temp_folder.h"
 #include "tool_runner.h"
 #include "tools/example_sketches.h"

@@ -1,4 +1,4 @@
-#include "render/save_to_file.h"
+#include "app/page_file.h"
 
 #include <cstdint>
 #include <limits>
@@ -63,13 +63,7 @@ SaveResult saveToFile(const std::string& fileName, const Sketch& sketch, const C
         case SaveFormat::Sketch:
             break;
     }
-    return safeSave(
-        fileName, SaveCompression::Gzip,
-        [&sketch](ByteStream& out) {
-            writeSketch(out, sketch);
-            return true;
-        },
-        files);
+    return saveSketchFile(fileName, sketch, files);
 }
 
 }  // namespace penwick

@@ -1,5 +1,8 @@
-// Saving the canvas's sketch under a file name whose extension chooses the
-// format: SVG, gzip-compressed SVG, or otherwise the compressed sketch file.
+// Saving a page under a file name whose extension chooses the format: SVG,
+// gzip-compressed SVG, or otherwise the page's own sketch file. The window's
+// Save and Save As and the export tool save through it, so a name means the
+// same format everywhere; the sketch file is written by the model's
+// saveSketchFile, the very save the recovery copy uses.
 #pragma once
 
 #include <string>

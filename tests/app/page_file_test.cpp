@@ -1,4 +1,4 @@
-#include "render/save_to_file.h"
+#include "app/page_file.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ std::string text(const std::vector<unsigned char>& bytes) {
 
 }  // namespace
 
-TEST(SaveToFile, ExtensionChoosesTheFormatWithoutRegardToCase) {
+TEST(PageFile, ExtensionChoosesTheFormatWithoutRegardToCase) {
     EXPECT_EQ(saveFormatOf("a.svg"), SaveFormat::Svg);
     EXPECT_EQ(saveFormatOf("/x/Picture.SVG"), SaveFormat::Svg);
     EXPECT_EQ(saveFormatOf("b.svgz"), SaveFormat::CompressedSvg);
@@ -50,7 +50,7 @@ TEST(SaveToFile, ExtensionChoosesTheFormatWithoutRegardToCase) {
     EXPECT_EQ(saveFormatOf("ends-with-dot."), SaveFormat::Sketch);
 }
 
-TEST(SaveToFile, WritesSvgCompressedSvgOrSketchFileByName) {
+TEST(PageFile, WritesSvgCompressedSvgOrSketchFileByName) {
     TempFolder folder;
     const Sketch sketch = smallSketch();
     const std::string svg = svgText(sketch, kClient);
@@ -67,12 +67,19 @@ TEST(SaveToFile, WritesSvgCompressedSvgOrSketchFileByName) {
         EXPECT_TRUE(isGzip(readFileBytes(path)));
         EXPECT_EQ(gunzip(path), svg);
     }
+    // Every other name is a page, byte for byte the file the model's page
+    // save (the recovery copy's) writes.
+    TempFolder reference;
+    const std::string page = reference.file("page.wnk");
+    ASSERT_TRUE(saveSketchFile(page, sketch));
+    const std::vector<unsigned char> pageBytes = readFileBytes(page);
     for (const char* name : {"page.wnk", "no-extension", "picture.png", "odd.svg.txt"}) {
         SCOPED_TRACE(name);
         const std::string path = folder.file(name);
         ASSERT_TRUE(saveToFile(path, sketch, kClient));
         const auto bytes = readFileBytes(path);
         EXPECT_TRUE(isGzip(bytes));
+        EXPECT_EQ(bytes, pageBytes);
         Sketch loaded;
         ASSERT_TRUE(loadSketchFile(path, loaded));
         EXPECT_EQ(loaded.shapes.count(), 1);
@@ -88,7 +95,7 @@ TEST(SaveToFile, WritesSvgCompressedSvgOrSketchFileByName) {
                                         "picture.png", "plain.SVG"}));
 }
 
-TEST(SaveToFile, FailureAtAnyStepKeepsTheOldFileAndSaysWhy) {
+TEST(PageFile, FailureAtAnyStepKeepsTheOldFileAndSaysWhy) {
     TempFolder folder;
     const Sketch sketch = smallSketch();
     const std::vector<unsigned char> old = {'o', 'l', 'd'};
