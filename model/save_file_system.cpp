@@ -10,6 +10,7 @@
 
 #include "model/deflate_file.h"
 #include "model/gz_stream.h"
+#include "model/posix_files.h"
 #include "model/temporary_files.h"
 
 namespace penwick {
@@ -18,26 +19,6 @@ namespace {
 
 std::string systemError() {
     return std::strerror(errno);
-}
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-bool writeAll(int fd, const unsigned char* data, size_t length) {
-    while (length > 0) {
-        const ssize_t written = ::write(fd, data, length);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
 }
 
 // A file written through its descriptor: plain bytes go through our own
@@ -68,7 +49,7 @@ class PosixSaveFile final : public SaveFile {
         if (buffer_.size() + static_cast<size_t>(length) > kBufferSize) {
             if (!drain()) return -1;
             if (static_cast<size_t>(length) >= kBufferSize) {
-                if (!writeAll(fd_, bytes, static_cast<size_t>(length))) {
+                if (!posix::writeAll(fd_, bytes, static_cast<size_t>(length))) {
                     error_ = systemError();
                     return -1;
                 }
@@ -108,7 +89,7 @@ class PosixSaveFile final : public SaveFile {
 
     bool drain() {
         if (buffer_.empty()) return true;
-        const bool ok = writeAll(fd_, buffer_.data(), buffer_.size());
+        const bool ok = posix::writeAll(fd_, buffer_.data(), buffer_.size());
         if (!ok) error_ = systemError();
         buffer_.clear();
         return ok;
@@ -129,7 +110,7 @@ class PosixFileSystem final : public SaveFileSystem {
         // O_EXCL makes the name ours; another save (or an earlier crash) may
         // hold the same name, so try a few more.
         for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-            path = folderOf(target) + "/" + newTemporaryName();
+            path = posix::folderOf(target) + "/" + newTemporaryName();
             fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd < 0 && errno != EEXIST) break;
         }
