@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "model/outline.h"
+#include "model/stroke.h"
 
 using namespace penwick;
 
@@ -30,7 +31,8 @@ std::vector<Stroke> penStrokes() {
             p = std::clamp(p + pressure(rnd), 0.1, 1.0);
             x += 3 * std::cos(angle);
             y += 3 * std::sin(angle);
-            s.points.append(StrokePoint{float(x), float(y), float((p + 0.05) * 4), 1, 0});
+            const double radius = tabletSampleRadius(p, 4).value();  // a pen of size 4
+            s.points.append(StrokePoint{float(x), float(y), float(radius), 1, 0});
         }
     }
     return strokes;

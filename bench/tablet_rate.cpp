@@ -4,17 +4,15 @@
 // strokes. Prints how many samples were processed and how many were passed
 // over because a newer one was already queued.
 //
+// What touches Qt is in bench/qt_pen.cpp; this file sees the host interface.
+//
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/tablet_rate
-#include <QCoreApplication>
-#include <QPointingDevice>
-#include <QTabletEvent>
-#include <QWidget>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 
+#include "bench/qt_pen.h"
 #include "canvas/canvas_view.h"
-#include "host/qt/qt_host.h"
 #include "host/window_style.h"
 #include "tests/support/canvas_internals.h"
 
@@ -22,7 +20,8 @@ using namespace penwick;
 using namespace host;
 
 int main(int argc, char** argv) {
-    qt::QtHost qtHost(argc, argv);
+    bench::QtPen qtPen(argc, argv);
+    Host& qtHost = qtPen.host();
     setInstance(&qtHost);
     int exitCode = 0;
     {
@@ -42,11 +41,6 @@ int main(int argc, char** argv) {
         }
         view.redrawAll();
 
-        const QPointingDevice pen(
-            QStringLiteral("rate pen"), 4711, QInputDevice::DeviceType::Stylus,
-            QPointingDevice::PointerType::Pen,
-            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
-        QWidget* canvas = qtHost.clientWidget(view.handle());
         constexpr int kRate = 240, kSeconds = 5, kSamples = kRate * kSeconds;
         const auto start = std::chrono::steady_clock::now();
         int posted = 0;
@@ -56,16 +50,11 @@ int main(int argc, char** argv) {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             while (posted < kSamples && posted <= elapsed * kRate) {
                 const double t = double(posted) / kRate;
-                const QPointF at(100 + 200 * t, 400 + 250 * std::sin(6 * t));
-                const QEvent::Type type = posted == 0              ? QEvent::TabletPress
-                                          : posted == kSamples - 1 ? QEvent::TabletRelease
-                                                                   : QEvent::TabletMove;
-                const bool tip = type != QEvent::TabletRelease;
-                QCoreApplication::postEvent(
-                    canvas, new QTabletEvent(type, &pen, at, canvas->mapToGlobal(at),
-                                             0.3 + 0.5 * std::fabs(std::sin(3 * t)), 0, 0, 0, 0, 0,
-                                             Qt::NoModifier, tip ? Qt::LeftButton : Qt::NoButton,
-                                             tip ? Qt::LeftButton : Qt::NoButton));
+                const bench::PenEvent event = posted == 0              ? bench::PenEvent::press
+                                              : posted == kSamples - 1 ? bench::PenEvent::release
+                                                                       : bench::PenEvent::move;
+                qtPen.post(view.handle(), event, 100 + 200 * t, 400 + 250 * std::sin(6 * t),
+                           0.3 + 0.5 * std::fabs(std::sin(3 * t)));
                 ++posted;
             }
             while (qtHost.peekMessage(m, kNoWindow, 0, 0, true)) {

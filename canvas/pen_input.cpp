@@ -39,6 +39,7 @@
 
 #include "canvas/canvas_view.h"
 #include "host/keys.h"
+#include "model/stroke.h"
 
 namespace penwick {
 
@@ -109,13 +110,13 @@ void CanvasView::onTabletPacket(host::WParam serial, host::LParam context) {
 
     const double x = double(packet.x) / host::kTabletExtent;
     const double y = double(packet.y) / host::kTabletExtent;
-    float pressure = float(double(packet.normalPressure) / host::kTabletPressureScale);
+    const float pressure =
+        float(tabletPressure(packet.normalPressure, (options & kUsePressure) != 0));
     // The tablet's area is the client area widened by the margin, y up.
     const host::Rect client = h.clientRect(handle());
     const double m = host::kTabletMargin;
     const double px = (client.right + m) * x - m * (1 - x);
     const double py = (client.bottom + m) * (1 - y) - m * y;
-    if (!(options & kUsePressure)) pressure = 0.5f;
     // The pointer follows the pen by itself on this desktop; no warp.
 
     if (packet.buttons != previousTabletButtons) {
@@ -139,9 +140,11 @@ void CanvasView::onTabletPacket(host::WParam serial, host::LParam context) {
         }
         if (mode != interactionMode && interactionMode == InteractionMode::draw) {
             // A tap that never moved leaves its dot, as a mouse click does.
-            if (tap_.pending && tap_.at.z > 0) {
-                sketch.addSample(tap_.at.x, tap_.at.y, (tap_.at.z + 0.05) * penSize);
-                edited();
+            if (tap_.pending) {
+                if (const auto w = tabletSampleRadius(tap_.at.z, penSize)) {
+                    sketch.addSample(tap_.at.x, tap_.at.y, *w);
+                    edited();
+                }
             }
             tap_.pending = false;
             execute("stroke end");
@@ -197,8 +200,8 @@ void CanvasView::tabletDraw(Vec3 p) {
         p = Vec3{float(lastPoint.x + t * dx), float(lastPoint.y + t * dy),
                  float(lastPoint.z + t * dz)};
     }
-    if (p.z > 0) {
-        sketch.addSample(p.x, p.y, (double(p.z) + 0.05) * penSize);
+    if (const auto w = tabletSampleRadius(p.z, penSize)) {
+        sketch.addSample(p.x, p.y, *w);
         edited();
         tap_.pending = false;
         const uint32_t colour =
@@ -235,7 +238,7 @@ void CanvasView::onMouseDown(host::WParam flags, host::LParam at) {
         edited();
         invalidate(h.clientRect(handle()), false);
     } else {
-        const double w = penSize * 0.5;
+        const double w = mouseSampleRadius(penSize);
         if (flags & host::MK_SHIFT) sketch.addSample(lastPoint.x, lastPoint.y, w);
         sketch.addSample(p.x, p.y, w);
         edited();
@@ -263,7 +266,7 @@ void CanvasView::onMouseMove(host::WParam flags, host::LParam at) {
     } else {
         pressure = float(0.1 * std::sqrt(dx * dx + dy * dy));
         if (pressure > 0) {
-            const double w = penSize * 0.5;
+            const double w = mouseSampleRadius(penSize);
             const bool rubberBand = flags & host::MK_SHIFT;
             if (rubberBand) sketch.removeLastPoint();
             sketch.addSample(p.x, p.y, w);

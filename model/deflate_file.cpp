@@ -9,6 +9,8 @@
 #include <cstring>
 #include <new>
 
+#include "model/posix_files.h"
+
 namespace penwick {
 
 namespace {
@@ -34,19 +36,6 @@ constexpr uint64_t kMaxExpansion = 1032;
 
 uint32_t littleEndian32(const unsigned char* at) {
     return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
-}
-
-bool writeAll(int fd, const unsigned char* data, size_t length) {
-    while (length > 0) {
-        const ssize_t written = ::write(fd, data, length);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
 }
 
 // A fresh buffer of `size` bytes, or null when there is no memory for it.
@@ -198,7 +187,7 @@ bool GzipFileWriter::finish() {
     // Within the bound libdeflate always succeeds; a 0 would mean it did not.
     if (packedSize == 0) return fail("the compressed data could not be finished");
     std::vector<unsigned char>().swap(collected_);
-    if (!writeAll(fd_, packed.get(), packedSize)) return fail(std::strerror(errno));
+    if (!posix::writeAll(fd_, packed.get(), packedSize)) return fail(std::strerror(errno));
     return true;
 }
 

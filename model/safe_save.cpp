@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "model/posix_files.h"
 #include "model/regular_file.h"
 
 namespace penwick {
@@ -31,13 +32,6 @@ class CheckedStream final : public ByteStream {
     SaveFile& file_;
     bool failed_ = false;
 };
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
 
 // What a save may replace: a regular file, or nothing yet. A link is kept
 // a link and the save replaces the regular file it points to. Anything else
@@ -93,7 +87,7 @@ SaveResult safeSave(const std::string& path, SaveCompression compression, const 
     std::string target;
     std::string refusal;
     if (!replaceableTarget(path, target, refusal)) return failure(path, refusal, "");
-    const std::string folder = folderOf(target);
+    const std::string folder = posix::folderOf(target);
 
     std::string temporary;
     std::string error;

@@ -10,6 +10,7 @@
 
 #include "model/deflate_file.h"
 #include "model/gz_stream.h"
+#include "model/posix_files.h"
 #include "model/temporary_files.h"
 
 namespace penwick {
@@ -18,26 +19,6 @@ namespace {
 
 std::string systemError() {
     return std::strerror(errno);
-}
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-bool writeAll(int fd, const unsigned char* data, size_t length) {
-    while (length > 0) {
-        const ssize_t written = ::write(fd, data, length);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
 }
 
 // A file written through its descriptor: plain bytes go through our own
@@ -68,7 +49,7 @@ class PosixSaveFile final : public SaveFile {
         if (buffer_.size() + static_cast<size_t>(length) > kBufferSize) {
             if (!drain()) return -1;
             if (static_cast<size_t>(length) >= kBufferSize) {
-                if (!writeAll(fd_, bytes, static_cast<size_t>(length))) {
+                if (!posix::writeAll(fd_, bytes, static_cast<size_t>(length))) {
                     error_ = systemError();
                     return -1;
                 }
@@ -108,7 +89,7 @@ class PosixSaveFile final : public SaveFile {
 
     bool drain() {
         if (buffer_.empty()) return true;
-        const bool ok = writeAll(fd_, buffer_.data(), buffer_.size());
+        const bool ok = posix::writeAll(fd_, buffer_.data(), buffer_.size());
         if (!ok) error_ = systemError();
         buffer_.clear();
         return ok;
@@ -129,7 +110,7 @@ class PosixFileSystem final : public SaveFileSystem {
         // O_EXCL makes the name ours; another save (or an earlier crash) may
         // hold the same name, so try a few more.
         for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-            path = folderOf(target) + "/" + newTemporaryName();
+            path = posix::folderOf(target) + "/" + newTemporaryName();
             fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd < 0 && errno != EEXIST) break;
         }
@@ -169,81 +150,11 @@ class PosixFileSystem final : public SaveFileSystem {
     void removeStale(const std::string& folder) override { removeStaleTemporaries(folder); }
 };
 
-// Passes every operation of a file to the real one unless the failing file
-// system says this one is to fail.
-class FailingSaveFile final : public SaveFile {
-  public:
-    FailingSaveFile(std::unique_ptr<SaveFile> real, FailingFileSystem& owner)
-        : real_(std::move(real)), owner_(owner) {}
-
-    int32_t write(const void* data, int32_t length) override {
-        if (owner_.nextFails()) return injected(-1);
-        return real_->write(data, length);
-    }
-    bool finish() override { return owner_.nextFails() ? injected(false) : real_->finish(); }
-    bool sync() override { return owner_.nextFails() ? injected(false) : real_->sync(); }
-    bool close() override { return owner_.nextFails() ? injected(false) : real_->close(); }
-    std::string errorText() const override {
-        return injected_ ? FailingFileSystem::kInjectedError : real_->errorText();
-    }
-
-  private:
-    template <typename T>
-    T injected(T result) {
-        injected_ = true;
-        return result;
-    }
-
-    std::unique_ptr<SaveFile> real_;
-    FailingFileSystem& owner_;
-    bool injected_ = false;
-};
-
 }  // namespace
 
 SaveFileSystem& systemFileSystem() {
     static PosixFileSystem files;
     return files;
-}
-
-FailingFileSystem::FailingFileSystem(int64_t failAt, Mode mode, SaveFileSystem& real)
-    : failAt_(failAt), mode_(mode), real_(real) {}
-
-bool FailingFileSystem::nextFails() {
-    ++count_;
-    const bool fails =
-        failAt_ > 0 && (count_ == failAt_ || (mode_ == Mode::Persistent && count_ > failAt_));
-    if (fails) ++failures_;
-    return fails;
-}
-
-std::unique_ptr<SaveFile> FailingFileSystem::createTemporary(const std::string& target,
-                                                             SaveCompression compression,
-                                                             std::string& path,
-                                                             std::string& error) {
-    if (nextFails()) {
-        error = kInjectedError;
-        return nullptr;
-    }
-    auto real = real_.createTemporary(target, compression, path, error);
-    if (!real) return nullptr;
-    return std::make_unique<FailingSaveFile>(std::move(real), *this);
-}
-
-bool FailingFileSystem::rename(const std::string& from, const std::string& to, std::string& error) {
-    if (nextFails()) {
-        error = kInjectedError;
-        return false;
-    }
-    return real_.rename(from, to, error);
-}
-
-bool FailingFileSystem::syncFolder(const std::string& folder, std::string& error) {
-    if (nextFails()) {
-        error = kInjectedError;
-        return false;
-    }
-    return real_.syncFolder(folder, error);
 }
 
 }  // namespace penwick

@@ -61,12 +61,13 @@ void transformPoints(StrokeGroups& groups, const Transform3D& t);
 RectF bounds(const StrokeGroups& groups, const Transform3D* t = nullptr);
 
 // How a pen sample becomes a radius, in window units, before it is mapped
-// into sketch space.
+// into sketch space (the canvas's pen and mouse input).
 
 // The tablet's raw pressure scaled to 0..1 (raw / 1024), or 0.5 for every
 // sample when pressure sensing is off.
 double tabletPressure(double rawPressure, bool usePressure);
-// (pressure + 0.05) × pen size; no point at all for a pressure of 0.
+// (pressure + 0.05) × pen size; no point at all for a pressure of 0 (or
+// less).
 std::optional<double> tabletSampleRadius(double pressure, double penSize);
 double mouseSampleRadius(double penSize);
 

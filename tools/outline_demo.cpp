@@ -6,6 +6,7 @@
 
 #include "model/outline.h"
 #include "model/sketch.h"
+#include "model/stroke.h"
 
 using namespace penwick;
 
@@ -23,7 +24,8 @@ Sketch buildSketch() {
     sketch.current.colour = 0x202080;
     for (int i = 0; i <= 8; ++i) {
         const double pressure = 0.2 + 0.1 * (i % 4);
-        sketch.addSample(100 + i * 40, 200 + (i % 2 ? -30 : 30), (pressure + 0.05) * 12);
+        sketch.addSample(100 + i * 40, 200 + (i % 2 ? -30 : 30),
+                         tabletSampleRadius(pressure, 12).value());
     }
     sketch.commitCurrent(-1);
 

@@ -69,37 +69,4 @@ ktString nthFile(std::string_view pattern, int i) {
     return result.append(entries[std::size_t(i)].name);
 }
 
-ktString neighbourFile(std::string_view path, int offset, bool wrap, bool selfWhenNone,
-                       std::string_view nameFilter) {
-    std::string folder = givenFolder(path);
-    std::string_view name = fileNameOf(path);
-    std::string_view extension = extensionOf(name);
-    std::string pattern = folder + std::string(nameFilter);
-    if (name.find('.') != std::string_view::npos) pattern.append(".").append(extension);
-
-    std::vector<FileEntry> entries = listFiles(pattern);
-    std::erase_if(entries, [](const FileEntry& e) { return e.isFolder; });
-    std::stable_sort(entries.begin(), entries.end(), [](const FileEntry& a, const FileEntry& b) {
-        return naturalCompare(a.name.view(), b.name.view()) < 0;
-    });
-    const int count = int(entries.size());
-    auto at = [&](int i) { return ktString(folder).append(entries[std::size_t(i)].name); };
-    ktString none = selfWhenNone ? ktString(path) : ktString();
-
-    int index = -1;
-    for (int i = 0; i < count && index < 0; ++i)
-        if (entries[std::size_t(i)].name.equalsNoCase(name)) index = i;
-    if (index < 0) {
-        // Paging from a file outside the list (a page not saved yet) enters
-        // it at its end or its start, even when it holds one file only.
-        if (count == 0) return none;
-        return at(offset < 0 ? count - 1 : 0);
-    }
-    if (count < 2) return none;
-    long target = long(index) + offset;
-    if (wrap) return at(int(((target % count) + count) % count));
-    if (target >= 0 && target < count) return at(int(target));
-    return none;
-}
-
 }  // namespace penwick

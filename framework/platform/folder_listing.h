@@ -1,5 +1,5 @@
 #pragma once
-// Listing a folder by a wildcard pattern, and stepping through its files.
+// Listing a folder by a wildcard pattern, and the n-th file of a listing.
 
 #include <cstdint>
 #include <vector>
@@ -26,16 +26,5 @@ std::vector<FileEntry> listFiles(std::string_view pattern);
 // the last). The pattern's folder followed by the i-th name, or empty when
 // out of range.
 ktString nthFile(std::string_view pattern, int i);
-
-// The file `offset` places away from `path` among the files of its folder
-// that match `nameFilter` followed by the extension of `path` (with its
-// dot), in natural order, symbols first. `path`'s own name is found without
-// regard to case. When it is not among them, the answer is the last file
-// for a negative offset and the first otherwise. When it is, and no other
-// file is there, or index + offset leaves the list without `wrap`, the answer
-// is `path` with `selfWhenNone` and empty without it; with `wrap` the index
-// goes round.
-ktString neighbourFile(std::string_view path, int offset, bool wrap, bool selfWhenNone,
-                       std::string_view nameFilter = "*");
 
 }  // namespace penwick

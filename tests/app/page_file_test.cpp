@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "model/sketch_file.h"
+#include "tests/support/failing_file_system.h"
 #include "tests/support/gzip.h"
 #include "tests/support/temp_folder.h"
 
 using namespace penwick;
+using penwick::testing::FailingFileSystem;
 using penwick::testing::gunzip;
 using penwick::testing::isGzip;
 

@@ -10,10 +10,12 @@
 #include <random>
 #include <thread>
 
+#include "tests/support/failing_file_system.h"
 #include "tests/support/gzip.h"
 #include "tests/support/temp_folder.h"
 
 using namespace penwick;
+using penwick::testing::FailingFileSystem;
 
 namespace {
 

@@ -130,7 +130,10 @@ TEST(Strokes, BoundsCoverEveryDisc) {
 TEST(Strokes, SampleRadius) {
     EXPECT_EQ(tabletPressure(512, true), 0.5);
     EXPECT_EQ(tabletPressure(1000, false), 0.5);
+    // Without pressure sensing even a packet of no pressure draws.
+    EXPECT_EQ(tabletPressure(0, false), 0.5);
     EXPECT_FALSE(tabletSampleRadius(0, 10).has_value());
+    EXPECT_FALSE(tabletSampleRadius(-0.25, 10).has_value());
     EXPECT_DOUBLE_EQ(tabletSampleRadius(0.45, 10).value(), 5);
     EXPECT_EQ(mouseSampleRadius(8), 4);
 }

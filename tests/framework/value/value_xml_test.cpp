@@ -10,10 +10,12 @@
 #include "framework/value/xml_node.h"
 #include "framework/value/xml_reader.h"
 #include "model/safe_save.h"
+#include "tests/support/failing_file_system.h"
 #include "tests/support/gzip.h"
 #include "tests/support/temp_folder.h"
 
 using namespace penwick;
+using penwick::testing::FailingFileSystem;
 using Kind = ValueNode::Kind;
 namespace fs = std::filesystem;
 
