@@ -21,9 +21,9 @@
 // copy), so a copy is always a whole file: the state of its last completed
 // write. The copy lives only in the recovery folder, never over a page.
 //
-// Each running program owns one copy, "<id>.wnk", and holds a lock on
-// "<id>.lock" for as long as it runs; the lock goes with the process however
-// it ends, so the next start offers only the copies of programs that are gone.
+// Each running program owns one copy, "<id>.wnk", and from its first write
+// on holds a lock on "<id>.lock"; the lock goes with the process however it
+// ends, so the next start offers only the copies of programs that are gone.
 //
 // The snapshot shares the page's shapes (see ShapeList); the worker only
 // reads it, and the snapshot is dropped on this thread once the worker is
@@ -68,9 +68,10 @@ class RecoveryCopy {
     void pageLeft();
     // The program ends cleanly: the copy and the lock go.
     void exitCleanly();
-    // A fatal end: the page of the last tick, when it has changes no copy
-    // holds, is written at once on this thread (waiting for a write in
-    // progress first). Answers whether a copy now holds the page.
+    // A fatal end: the canvas of the last tick's page as it stands, when it
+    // has changes no copy holds, is written at once on this thread (waiting
+    // for a write in progress first). Answers whether a copy now holds the
+    // page.
     bool writeNow();
 
     // The copy's path (empty when recovery is off).

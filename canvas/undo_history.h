@@ -33,9 +33,8 @@ class UndoHistory {
     // The same forwards. The undo stack then grows without the limit, as
     // every step only returns what an undo took off it.
     int32_t redo(int32_t n, Sketch& current);
-    // Forgets every undo step (a newly loaded page); the redo steps stay.
-    void clearUndo() { undo_.clear(); }
-    // Forgets every step both ways.
+    // Forgets every step both ways (a page opened or begun: no step may
+    // carry another page into it).
     void clear() {
         undo_.clear();
         redo_.clear();

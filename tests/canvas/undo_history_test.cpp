@@ -128,21 +128,6 @@ TEST(UndoHistory, UndoBringsBackTheViewPenAndLevel) {
     EXPECT_EQ(sketch.current.colour, 0xFF0000);
 }
 
-TEST(UndoHistory, ClearingTheUndoStepsKeepsTheRedoSteps) {
-    UndoHistory history;
-    Sketch sketch;
-    gesture(history, sketch, 1);
-    gesture(history, sketch, 2);
-    const Bytes two = bytesOf(sketch);
-    ASSERT_EQ(history.undo(1, sketch), 1);
-
-    history.clearUndo();  // as a load does
-    EXPECT_EQ(history.undoCount(), 0);
-    EXPECT_EQ(history.undo(1, sketch), 0);
-    EXPECT_EQ(history.redo(1, sketch), 1);
-    EXPECT_EQ(bytesOf(sketch), two);
-}
-
 // The stored copies share shapes with the sketch; editing the sketch after
 // an undo, or after a redo, must not reach them.
 TEST(UndoHistory, StoredStatesStayAsTheyWereWhateverTheSketchDoes) {
