@@ -114,9 +114,20 @@ void appendDecodedEntity(std::string_view name, std::string& out) {
             return;
         }
     }
+    // Kept as it will be written: a byte of the name that is not UTF-8 is
+    // "?" here too, or the text would hold a byte its file never gives back.
     out.append(kEscapeMarker);
     out.push_back('&');
-    out.append(name);
+    for (size_t i = 0; i < name.size();) {
+        size_t n = wellFormedLength(name, i);
+        if (n == 0) {
+            out.push_back('?');
+            ++i;
+        } else {
+            out.append(name.substr(i, n));
+            i += n;
+        }
+    }
     out.push_back(';');
 }
 

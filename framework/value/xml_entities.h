@@ -19,8 +19,8 @@
 // quote, markup byte or U+FFFF (else the "&" is literal); &name; from the
 // decoding table and &#digits; become their UTF-8 bytes. A U+FFFF in the
 // file's own bytes is dropped and the character after it taken literally.
-// Bytes that are not UTF-8 read as "?" already, so that a text reads as it
-// will be written.
+// Bytes that are not UTF-8, in the name of a kept reference too, read as
+// "?" already, so that a text reads as it will be written.
 //
 // Plain text (a settings value, a member name) holds no markers at all: any
 // U+FFFF in it is the character. plainText and escapedText convert.

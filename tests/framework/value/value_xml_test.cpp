@@ -147,6 +147,32 @@ TEST(ValueXml, UnknownReferencesInNamesAreJustTheirCharacters) {
     EXPECT_EQ(readFileText(folder.file("again.xml")), saved);
 }
 
+TEST(ValueXml, ANonUtf8ByteInAReferenceNameReadsAsTheQuestionMarkItIsSavedAs) {
+    // "a&\xF3.c;" keeps "&\xF3.c;" as a reference, which the dot cuts into
+    // the members "a&\xF3" and "c;". The byte is saved as "?", so it must
+    // read as "?" too: "a&?" is one member, not two that save alike and load
+    // back as one.
+    ValueNode tree;
+    ASSERT_TRUE(
+        tree.loadXmlText("<OBJECT><INT name=\"a&?.b\" val=\"1\"/>"
+                         "<INT name=\"a&\xF3.c;\" val=\"2\"/>"
+                         "<STRING name=\"s\">x&\xF3;</STRING></OBJECT>"));
+    ASSERT_EQ(tree.count(), 2);
+    ASSERT_NE(tree.find("a&?"), nullptr);
+    EXPECT_EQ(tree.find("a&?")->count(), 2);
+    EXPECT_EQ(tree.find("a&?.b")->asInt(), 1);
+    EXPECT_EQ(tree.find("a&?.c;")->asInt(), 2);
+    EXPECT_EQ(tree.find("s")->asString(), "x&?;");
+    TempFolder folder;
+    ASSERT_TRUE(tree.saveXml(folder.file("n.xml")));
+    std::string saved = readFileText(folder.file("n.xml"));
+    ValueNode back;
+    ASSERT_TRUE(back.loadXmlText(saved));
+    EXPECT_EQ(back.find("a&?")->count(), 2) << saved;
+    ASSERT_TRUE(back.saveXml(folder.file("again.xml")));
+    EXPECT_EQ(readFileText(folder.file("again.xml")), saved);
+}
+
 TEST(ValueXml, LoadingMapsEveryKind) {
     TempFolder folder;
     std::string path = folder.file("k.xml");

@@ -47,6 +47,10 @@ TEST(XmlEntities, Decoding) {
     EXPECT_EQ(decoded("\xEF\xBF\xBF\xC3\xA9x"), "\xC3\xA9x");        // a whole character after it
     EXPECT_EQ(decoded("caf\xE9 \x80 \xC3\xA9"), "caf? ? \xC3\xA9");  // Latin-1 is not UTF-8
     EXPECT_EQ(decoded("&#2147483647;"), "\xFD\xBF\xBF\xBF\xBF\xBF");
+    // In the name of a kept reference too, a byte that is not UTF-8 reads as
+    // "?", as the reference is written.
+    EXPECT_EQ(decoded("&\xF3.q\xC3\xA9\xC3;"), "\xEF\xBF\xBF&?.q\xC3\xA9?;");
+    EXPECT_EQ(encoded(decoded("&\xF3.q\xC3\xA9\xC3;")), "&?.q\xC3\xA9?;");
 }
 
 TEST(XmlEntities, Encoding) {
