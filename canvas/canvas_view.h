@@ -192,6 +192,13 @@ class CanvasView : public ktWnd {
     } tap_;
     bool touchIgnored() const;
 
+    // The lasso draws as the pen does, into the shape being drawn; the
+    // strokes that shape already had are set aside for the lasso's time and
+    // come back when it ends, so a lasso never erases them.
+    StrokeGroups setAsideForLasso_;
+    void beginLasso();
+    void endLasso();
+
     // Commands.
     void strokeEnd();
     void deleteCommand();

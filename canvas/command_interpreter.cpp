@@ -46,16 +46,22 @@ int CanvasView::execute(std::string_view command) {
 // edit level decides whether the shape is done (it joins the drawing, and
 // the preview that holds it joins the image) or the next stroke continues it.
 void CanvasView::strokeEnd() {
-    if (sketch.currentGroupCount() < 1) return;
+    if (sketch.currentGroupCount() < 1) {
+        endLasso();
+        return;
+    }
     discardPreview(false);
     if (tool == Tool::select) {
         sketch.selectAll(false);
         sketch.lassoSelect(sketch.lassoPath());
         sketch.clearCurrent();
+        endLasso();
         redrawAll();
         markModified();
         return;
     }
+    // A lasso whose tool changed while it was drawn ends as a stroke.
+    endLasso();
     drawShapeToPreview(sketch.shapeForDrawing(-1));
     switch (sketch.editLevel) {
         case EditLevel::Shape:
@@ -74,11 +80,12 @@ void CanvasView::strokeEnd() {
     markModified();
 }
 
-// Deletes the selection, or else the shape at the insertion point (after the
-// shape being drawn has joined the drawing).
+// Deletes the selection at the edit level (the shapes, groups, strokes or
+// points the lasso marked), or else the shape at the insertion point (after
+// the shape being drawn has joined the drawing).
 void CanvasView::deleteCommand() {
     history.takeSnapshot(sketch);
-    if (sketch.selectedShapeCount() != 0) {
+    if (sketch.hasSelectionAtLevel()) {
         sketch.deleteSelected();
         markModified();
         redrawAll();
@@ -93,6 +100,24 @@ void CanvasView::deleteCommand() {
     sketch.removeShapeAt(at);
     markModified();
     redrawAll();
+}
+
+// The shape being drawn goes aside while a lasso is drawn in its place.
+void CanvasView::beginLasso() {
+    if (tool != Tool::select || !setAsideForLasso_.isEmpty()) return;
+    setAsideForLasso_ = std::move(sketch.current.groups);
+    sketch.current.groups.clear();
+}
+
+// What was set aside comes back after the strokes the gesture drew.
+void CanvasView::endLasso() {
+    if (setAsideForLasso_.isEmpty()) return;
+    StrokeGroups drawn = std::move(sketch.current.groups);
+    sketch.current.groups = std::move(setAsideForLasso_);
+    setAsideForLasso_.clear();
+    for (StrokeGroup& group : drawn)
+        sketch.current.groups.append(std::move(group));
+    edited();
 }
 
 }  // namespace penwick

@@ -19,6 +19,11 @@
 //   move        moved beyond dead zone -              -> pan by the movement            move
 //   zoom        moved beyond dead zone -              -> rotate by dx, zoom by dy       zoom
 //
+// A pen without ink shows its fill: the whole shape is drawn again instead
+// of the newest piece. With the Select tool, the strokes the shape being
+// drawn already has are set aside when a gesture starts to draw (the lasso
+// takes their place) and come back at its "stroke end".
+//
 // The mouse (the mode stays as it is after a release):
 //
 //   event       condition                  -> actions                                 mode  capture
@@ -134,13 +139,16 @@ void CanvasView::onTabletPacket(host::WParam serial, host::LParam context) {
             mode = interactionMode;
             if (mode == InteractionMode::none) {
                 history.takeSnapshot(sketch);
+                beginLasso();
                 mode = InteractionMode::draw;
                 tap_ = {tool == Tool::draw, Vec3{float(px), float(py), pressure}};
             }
         }
         if (mode != interactionMode && interactionMode == InteractionMode::draw) {
-            // A tap that never moved leaves its dot, as a mouse click does.
-            if (tap_.pending) {
+            // A tap that never moved leaves its dot, as a mouse click does,
+            // once the tip lifts; a barrel button pressed before the pen
+            // moved starts a pan or a zoom and leaves nothing.
+            if (tap_.pending && mode == InteractionMode::none) {
                 if (const auto w = tabletSampleRadius(tap_.at.z, penSize)) {
                     sketch.addSample(tap_.at.x, tap_.at.y, *w);
                     edited();
@@ -204,9 +212,15 @@ void CanvasView::tabletDraw(Vec3 p) {
         sketch.addSample(p.x, p.y, *w);
         edited();
         tap_.pending = false;
-        const uint32_t colour =
-            tool == Tool::draw ? uint32_t(sketch.current.colour) & 0xFFFFFF : kLassoColour;
-        fillPathToPreview(sketch.newestPieceForDrawing(), colour);
+        if (tool == Tool::draw && sketch.current.colour < 0) {
+            // Only the fill shows, and a fill is the whole shape's.
+            discardPreview(false);
+            drawShapeToPreview(sketch.shapeForDrawing(-1));
+        } else {
+            const uint32_t colour =
+                tool == Tool::draw ? uint32_t(sketch.current.colour) & 0xFFFFFF : kLassoColour;
+            fillPathToPreview(sketch.newestPieceForDrawing(), colour);
+        }
     }
     lastPoint = p;
 }
@@ -238,6 +252,7 @@ void CanvasView::onMouseDown(host::WParam flags, host::LParam at) {
         edited();
         invalidate(h.clientRect(handle()), false);
     } else {
+        beginLasso();
         const double w = mouseSampleRadius(penSize);
         if (flags & host::MK_SHIFT) sketch.addSample(lastPoint.x, lastPoint.y, w);
         sketch.addSample(p.x, p.y, w);

@@ -317,6 +317,30 @@ void deleteSelectedIn(Shape& shape, EditLevel level) {
 
 }  // namespace
 
+bool Sketch::hasSelectionAtLevel() const {
+    auto marked = [level = editLevel](const Shape& shape) {
+        if (level == EditLevel::Shape) return shape.selected != 0;
+        for (const StrokeGroup& g : shape.groups) {
+            if (level == EditLevel::Group) {
+                if (g.selected != 0) return true;
+                continue;
+            }
+            for (const Stroke& s : g.strokes) {
+                if (level == EditLevel::Stroke) {
+                    if (s.selected != 0) return true;
+                    continue;
+                }
+                for (const StrokePoint& p : s.points)
+                    if (p.selected != 0) return true;
+            }
+        }
+        return false;
+    };
+    for (const Shape& shape : shapes)
+        if (marked(shape)) return true;
+    return false;
+}
+
 void Sketch::deleteSelected() {
     const auto level = editLevel;
     if (level == EditLevel::Shape) {

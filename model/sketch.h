@@ -88,6 +88,9 @@ class Sketch {
     // only added.
     void lassoSelect(const Path& path);
     int32_t selectedShapeCount() const;
+    // Whether an element of the edit level is marked: what the lasso
+    // selects at that level, and what deleteSelected removes.
+    bool hasSelectionAtLevel() const;
     // Removes the selected elements at the edit level and then every
     // stroke, group and shape left empty by that.
     void deleteSelected();

@@ -207,6 +207,38 @@ TEST_F(PenTest, ATapThatNeverMovedLeavesADotAsAClickDoes) {
     EXPECT_NEAR(lastPointOf(dot).radius, 6.5, 0.01);  // the highest pressure seen
 }
 
+TEST_F(PenTest, ABarrelButtonBeforeThePenMovesPansAndLeavesNoDot) {
+    pen(kTip, 300, 200, 0.6);
+    pen(kTip | kBarrel1, 300, 200, 0.6);
+    pen(kTip | kBarrel1, 340, 230, 0.6);
+    pen(0, 340, 230, 0);
+    EXPECT_EQ(view.page().shapes.count(), 0);
+    EXPECT_EQ(pointCount(view.page().current), 0);
+    EXPECT_GT(origin().x, 30);  // the pen's way, less its trail
+}
+
+TEST_F(PenTest, APenWithoutInkShowsItsFillWhileDrawingNeverWhite) {
+    inside(view).sketch.background = 0x000000;
+    view.redrawAll();
+    inside(view).sketch.current.colour = -1;
+    inside(view).sketch.current.fillColour = 0x00FF00;
+    // A closed loop: its fill is what shows.
+    pen(kTip, 200, 100, 1);
+    for (auto [x, y] : {std::pair{300, 100}, {300, 200}, {200, 200}, {200, 110}})
+        pen(kTip, x, y, 1);
+    host.paint();
+    const PixelBuffer shown = pixelBufferOf(*view.backBuffer());
+    int green = 0, white = 0;
+    for (int y = 90; y < 210; ++y)
+        for (int x = 190; x < 310; ++x) {
+            const uint8_t* p = shown.row(y) + 4 * x;
+            green += p[1] > 0xF0 && p[2] < 0x10 && p[0] < 0x10;
+            white += p[0] > 0x80 && p[2] > 0x80;
+        }
+    EXPECT_GT(green, 1000);
+    EXPECT_EQ(white, 0);
+}
+
 // ---- The mouse, row by row -------------------------------------------------
 
 TEST_F(PenTest, AMouseStrokeIsDrawnWhileItGrowsAndCommittedOnRelease) {
@@ -337,6 +369,59 @@ TEST_F(PenTest, ALassoSelectsWhatItEnclosesAtEveryEditLevel) {
         EXPECT_EQ(mark(view.page().shapes[0]), 1);
         EXPECT_EQ(mark(view.page().shapes[1]), 0);
         EXPECT_EQ(view.page().selectedShapeCount(), level == EditLevel::Shape ? 1 : 0);
+    }
+}
+
+TEST_F(PenTest, DeleteRemovesWhatALassoSelectedAtItsLevelAndALassoErasesNoStroke) {
+    // Two strokes of one shape and a second shape; the insertion point on
+    // the second, as after stepping back through the drawing.
+    auto lassoAround = [&](int x0, int y0, int x1, int y1) {
+        view.setTool(Tool::select);
+        press(MouseButton::left, x0, y0);
+        for (auto [x, y] : {std::pair{x1, y0}, {x1, y1}, {x0, y1}, {x0, y0 + 1}})
+            move(x, y);
+        release(MouseButton::left, x0, y0 + 1);
+        view.setTool(Tool::draw);
+    };
+    for (EditLevel level : {EditLevel::Group, EditLevel::Stroke, EditLevel::Point}) {
+        SCOPED_TRACE(int(level));
+        view.newPage();
+        inside(view).sketch.editLevel = EditLevel::Group;
+        mouseLine(100, 140, 100);
+        mouseLine(100, 140, 200);
+        inside(view).sketch.editLevel = EditLevel::Shape;
+        view.execute("stroke end");  // the two strokes become one shape
+        mouseLine(400, 440, 300);
+        ASSERT_EQ(view.page().shapes.count(), 2);
+        inside(view).sketch.insertIndex = 1;
+        inside(view).sketch.editLevel = level;
+        lassoAround(80, 80, 160, 120);  // the first stroke only
+        view.execute("delete");
+        ASSERT_EQ(view.page().shapes.count(), 2) << "the other shape stays";
+        EXPECT_EQ(pointCount(view.page().shapes[1]), 5);
+        const Shape& first = view.page().shapes[0];
+        ASSERT_EQ(first.groups.count(), 1);
+        ASSERT_EQ(first.groups[0].strokes.count(), 1);
+        EXPECT_NEAR(view.page().shapeForDrawing(0).groups[0].strokes[0].points[0].y, 200, 1e-3);
+    }
+
+    // Strokes not yet committed stay through a lasso at every level.
+    for (EditLevel level : {EditLevel::Group, EditLevel::Stroke, EditLevel::Point}) {
+        SCOPED_TRACE(int(level));
+        view.newPage();
+        inside(view).sketch.editLevel = level;
+        mouseLine(100, 140, 300);
+        mouseLine(100, 140, 350);
+        const int32_t drawn = pointCount(view.page().current);
+        ASSERT_GT(drawn, 0);
+        lassoAround(380, 80, 460, 120);  // around nothing
+        EXPECT_EQ(pointCount(view.page().current), drawn);
+        // The next stroke continues the same shape, and the window shows it.
+        mouseLine(100, 140, 400);
+        EXPECT_GT(pointCount(view.page().current), drawn);
+        EXPECT_EQ(view.page().shapes.count(), 0);
+        host.paint();
+        EXPECT_NE(pixelBufferOf(*view.backBuffer()).row(300)[4 * 120], 0xFF);
     }
 }
 
