@@ -101,16 +101,26 @@ void RecoveryCopy::tick(const CanvasView& view, std::int64_t nowMs) {
         // mislead after a crash.
         if (!worker_.joinable() && onDisk_) removeCopy();
         seen_ = view.editCount();
+        uncopiedSinceMs_.reset();
         return;
     }
     const std::int64_t edits = view.editCount();
-    if (!seen_ || edits != *seen_) lastChangeMs_ = nowMs;
+    if (!seen_ || edits != *seen_) {
+        lastChangeMs_ = nowMs;
+        if (!uncopiedSinceMs_) uncopiedSinceMs_ = nowMs;
+    }
     seen_ = edits;
     if (worker_.joinable()) return;
     if (copied_ && edits == *copied_) return;
     if (view.strokeInProgress()) return;
-    if (nowMs - lastChangeMs_ < timing_.stillMs) return;
-    if (lastWriteStartMs_ && nowMs - *lastWriteStartMs_ < timing_.intervalMs) return;
+    // Between two strokes, a copy that lags a whole interval behind is
+    // brought up to date at once: someone drawing without a pause never
+    // rests long enough for the still moment.
+    const bool behind = uncopiedSinceMs_ && nowMs - *uncopiedSinceMs_ >= timing_.intervalMs;
+    if (!behind) {
+        if (nowMs - lastChangeMs_ < timing_.stillMs) return;
+        if (lastWriteStartMs_ && nowMs - *lastWriteStartMs_ < timing_.intervalMs) return;
+    }
     startWrite(view, nowMs);
 }
 
@@ -136,6 +146,7 @@ void RecoveryCopy::startWrite(const CanvasView& view, std::int64_t nowMs) {
     if (!ensureLock()) return;
     writing_ = view.page().snapshot();
     copied_ = view.editCount();
+    uncopiedSinceMs_.reset();
     workerDone_.store(false, std::memory_order_relaxed);
     const Sketch* snapshot = &*writing_;
     worker_ = std::thread([this, snapshot] {
@@ -155,9 +166,12 @@ void RecoveryCopy::collect(bool wait) {
         onDisk_ = true;
         lastWritten_ = std::move(writing_);
     } else {
-        // The next still moment tries again.
+        // The next still moment tries again; what the write would have held
+        // is as old as its start, at the least.
         lastError_ = workerError_;
         copied_.reset();
+        if (lastWriteStartMs_ && (!uncopiedSinceMs_ || *lastWriteStartMs_ < *uncopiedSinceMs_))
+            uncopiedSinceMs_ = lastWriteStartMs_;
     }
     writing_.reset();
 }
@@ -167,6 +181,7 @@ void RecoveryCopy::removeCopy() {
     if (onDisk_) removeQuietly(path_);
     onDisk_ = false;
     copied_.reset();
+    uncopiedSinceMs_.reset();
     lastWriteStartMs_.reset();
     lastWritten_.reset();
 }
@@ -198,6 +213,7 @@ bool RecoveryCopy::writeNow() {
         return false;
     }
     copied_ = edits;
+    uncopiedSinceMs_.reset();
     onDisk_ = true;
     ++completed_;
     return true;

@@ -6,16 +6,23 @@
 //
 // When a copy is written (tick):
 //
-//   state of the page                                   what happens
+//   state of the page (rows tried in order)             what happens
 //   not modified (saved, or never changed)              the copy goes
-//   modified, a stroke in progress or input within      nothing (the pen is
-//     `still` of now                                      never made to wait)
+//   modified, a write still running                     nothing
 //   modified, unchanged since the last copy             nothing
-//   modified, changed, last write began < `interval`    nothing
-//     ago, or a write still running
-//   modified, changed, still, interval passed           a snapshot is taken on
-//                                                         this thread and written
-//                                                         on a worker thread
+//   modified, a stroke in progress                      nothing (the pen is
+//                                                         never made to wait)
+//   modified, the oldest change the copy lacks is       a write (below), without
+//     `interval` old or older                             waiting for a still moment
+//   modified, changed within `still` of now, or the     nothing
+//     last write began < `interval` ago
+//   modified, changed, still, interval passed           a write: a snapshot is
+//                                                         taken on this thread and
+//                                                         written on a worker thread
+//
+// So a copy is at most about `interval` behind the page at any pen-up, however
+// steadily one draws, and otherwise waits for a pause so it never competes
+// with the pen.
 //
 // Every write goes through the safe save (a temporary file renamed over the
 // copy), so a copy is always a whole file: the state of its last completed
@@ -44,7 +51,8 @@ namespace penwick {
 
 struct RecoveryTiming {
     std::int64_t intervalMs = 30000;  // at most one write begins per interval
-    std::int64_t stillMs = 1000;      // no stroke and no change for this long first
+    std::int64_t stillMs = 1000;      // no stroke and no change for this long first,
+                                      // unless the copy lags an interval behind
 };
 
 // The recovery folder: the program's data folder followed by "/recovery"
@@ -76,6 +84,8 @@ class RecoveryCopy {
 
     // The copy's path (empty when recovery is off).
     const std::string& path() const { return path_; }
+    // A write is under way on the worker (the next tick takes its result).
+    bool writing() const { return worker_.joinable(); }
     // Writes completed since the start, and the reason of the last failed one.
     int completedWrites() const { return completed_; }
     const std::string& lastError() const { return lastError_; }
@@ -105,6 +115,9 @@ class RecoveryCopy {
     std::optional<std::int64_t> seen_;    // at the last tick
     std::optional<std::int64_t> copied_;  // of the page the copy (or the write running) holds
     std::int64_t lastChangeMs_ = 0;
+    // When the oldest change the copy does not hold was seen; none while it
+    // holds the page.
+    std::optional<std::int64_t> uncopiedSinceMs_;
     std::optional<std::int64_t> lastWriteStartMs_;
 
     std::thread worker_;

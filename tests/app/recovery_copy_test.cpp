@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -232,6 +233,48 @@ TEST_F(RecoveryTest, ASelectionMovedByTheArrowKeysIsCopiedToo) {
     pump();
     ASSERT_NE(stateOf(view.page()), selected);
     EXPECT_EQ(copiedAfter(2), stateOf(view.page()));
+}
+
+TEST_F(RecoveryTest, DrawingWithoutAPauseIsCopiedAtEveryPenUpOnceTheCopyLagsAnInterval) {
+    // A stroke every 60 ms never leaves the pen still for 200 ms; the copy
+    // must still keep up within the interval of 300 ms.
+    constexpr std::int64_t kInterval = 300;
+    ktWnd frame;
+    frame.create(nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, kNoWindow, 0, 0, 700, 500,
+                 0);
+    CanvasView view;
+    view.create(nullptr, "", WS_CHILD | WS_VISIBLE, 0, frame.handle(), 0, 0, 600, 400, 0);
+    RecoveryCopy copy(recoveryFolder(), {.intervalMs = kInterval, .stillMs = 200});
+    struct Drawn {
+        std::int64_t atMs;
+        SketchState state;
+    };
+    std::vector<Drawn> drawn;
+    for (int stroke = 0; stroke < 40; ++stroke) {
+        drawStroke(host, view, 20 + 8 * stroke);
+        pump();
+        drawn.push_back({host.millisecondsSinceStart(), stateOf(view.page())});
+        for (int tick = 0; tick < 3; ++tick) {
+            host.advance(20);
+            copy.tick(view, host.millisecondsSinceStart());
+            // The worker writes in real time, however busy the machine; the
+            // host's clock waits for it.
+            while (copy.writing()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                copy.tick(view, host.millisecondsSinceStart());
+            }
+        }
+    }
+    const std::int64_t end = host.millisecondsSinceStart();
+    EXPECT_GE(copy.completedWrites(), int(end / (kInterval + 60)) - 1) << copy.lastError();
+    // The last completed copy holds a page drawn no more than an interval
+    // (and the strokes of one tick's worth of waiting) before the end.
+    ASSERT_TRUE(copy.lastWritten().has_value());
+    const SketchState copied = stateOf(*copy.lastWritten());
+    auto match =
+        std::find_if(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.state == copied; });
+    ASSERT_NE(match, drawn.end()) << "the copy holds no page that was drawn";
+    EXPECT_LE(end - match->atMs, kInterval + 60);
 }
 
 TEST_F(RecoveryTest, AFatalReportWritesTheCopyAtOnce) {
