@@ -101,16 +101,23 @@ void CanvasView::openTablet() {
 
 void CanvasView::onTabletPacket(host::WParam serial, host::LParam context) {
     host::Host& h = host::instance();
-    // Only the newest queued packet counts: the pen's position now, not its
-    // way there, when drawing fell behind.
-    host::Message newer;
-    while (h.peekMessage(newer, handle(), host::WT_PACKET, host::WT_PACKET, true)) {
-        serial = newer.wParam;
-        context = newer.lParam;
-        ++tabletCounts.coalesced;
-    }
     host::TabletPacket packet;
     if (!h.tabletPacket(host::TabletContext(context), serial, packet)) return;
+    // When drawing fell behind, a move counts as the newest of the moves
+    // queued behind it: the pen's position now, not its way there. A packet
+    // that changes the buttons (the tip touching or lifting, a barrel
+    // button) is neither passed over nor moved, so quick strokes stay apart
+    // and each begins and ends where the pen did.
+    host::Message newer;
+    host::TabletPacket next;
+    while (packet.buttons == previousTabletButtons &&
+           h.peekMessage(newer, handle(), host::WT_PACKET, host::WT_PACKET, false) &&
+           h.tabletPacket(host::TabletContext(newer.lParam), newer.wParam, next) &&
+           next.buttons == packet.buttons) {
+        h.peekMessage(newer, handle(), host::WT_PACKET, host::WT_PACKET, true);
+        packet = next;
+        ++tabletCounts.coalesced;
+    }
     ++tabletCounts.processed;
 
     const double x = double(packet.x) / host::kTabletExtent;

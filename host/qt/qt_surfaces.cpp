@@ -58,6 +58,11 @@ class QtHost::TimerReceiver : public QObject {
 // ---- Construction -----------------------------------------------------------
 
 QtHost::QtHost(int argc, char** argv) : argc_(argc) {
+    // Every mouse move and tablet sample reaches the program: a stroke drawn
+    // while the program is busy keeps its shape instead of becoming the
+    // straight line between the few moves the toolkit would keep.
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+    QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
     if (!QApplication::instance()) {
         static char name[] = "penwick";
         static char* defaultArgv[] = {name, nullptr};

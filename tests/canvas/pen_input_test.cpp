@@ -51,8 +51,8 @@ class PenTest : public HeadlessTest {
         setUp();
     }
 
-    // A pen sample at a client point (pressure 0..1), processed.
-    void pen(uint32_t buttons, double x, double y, double pressure) {
+    // A pen sample at a client point (pressure 0..1), queued.
+    void queuePen(uint32_t buttons, double x, double y, double pressure) {
         const Rect c = host.clientRect(view.handle());
         const double m = kTabletMargin;
         const auto X = uint32_t(std::lround((x + m) / (c.right + 2 * m) * kTabletExtent));
@@ -60,6 +60,10 @@ class PenTest : public HeadlessTest {
             uint32_t(std::lround((c.bottom + m - y) / (c.bottom + 2 * m) * kTabletExtent));
         host.tabletSample(inside(view).tabletContext, buttons, X, Y,
                           uint32_t(std::lround(pressure * kTabletPressureScale)));
+    }
+    // The same, processed.
+    void pen(uint32_t buttons, double x, double y, double pressure) {
+        queuePen(buttons, x, y, pressure);
         pump();
     }
     void press(MouseButton b, int x, int y, Modifiers mods = {}) {
@@ -205,6 +209,29 @@ TEST_F(PenTest, ATapThatNeverMovedLeavesADotAsAClickDoes) {
     ASSERT_EQ(pointCount(dot), 1);
     EXPECT_NEAR(lastPointOf(dot).x, 300, 0.01);
     EXPECT_NEAR(lastPointOf(dot).radius, 6.5, 0.01);  // the highest pressure seen
+}
+
+TEST_F(PenTest, PacketsQueuedWhileBusyPassOverMovesButNeverATipUpOrDown) {
+    // Two quick strokes arrive while the program is busy: the moves within
+    // a stroke may be passed over, the tip lifting and touching may not.
+    inside(view).sketch.editLevel = EditLevel::Shape;
+    for (int y : {100, 200}) {
+        queuePen(kTip, 100, y, 0.5);
+        queuePen(kTip, 140, y, 0.5);
+        queuePen(kTip, 180, y, 0.5);
+        queuePen(0, 180, y, 0);
+    }
+    pump();
+    ASSERT_EQ(view.page().shapes.count(), 2);
+    for (int i : {0, 1}) {
+        const Shape shape = view.page().shapeForDrawing(i);
+        const Stroke& stroke = shape.groups[0].strokes[0];
+        ASSERT_EQ(stroke.points.count(), 1);  // the newest move, less the pen's trail
+        EXPECT_NEAR(stroke.points[0].y, 100 + 100 * i, 0.01);
+        EXPECT_GT(stroke.points[0].x, 170);
+    }
+    EXPECT_EQ(view.tabletPacketCounts().coalesced, 2);  // the middle move of each
+    EXPECT_EQ(view.tabletPacketCounts().processed, 6);
 }
 
 TEST_F(PenTest, ABarrelButtonBeforeThePenMovesPansAndLeavesNoDot) {
