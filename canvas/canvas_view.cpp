@@ -171,12 +171,6 @@ void CanvasView::setOption(uint32_t bit, bool on) {
 
 // ---- The page -----------------------------------------------------------------
 
-Sketch CanvasView::pageForSaving() const {
-    Sketch saved = sketch.snapshot();
-    saved.commitCurrent(-1);
-    return saved;
-}
-
 bool CanvasView::openPage(const std::string& path, std::string& error) {
     // The reader replaces the sketch only once the whole file was read.
     const ReadResult read = loadSketchFile(path, sketch);

@@ -48,12 +48,11 @@ inline constexpr std::uint32_t kCanvasTimerPeriodMs = 25;
 class CanvasView : public ktWnd {
   public:
     // ---- The page ------------------------------------------------------
-    // The sketch being edited, as the canvas shows it.
+    // The sketch being edited, as the canvas shows it and its file keeps
+    // it: the shape still being drawn (strokes at the group, stroke or point
+    // level) is saved as the page's shape being drawn, so that a page opened
+    // again goes on with it.
     const Sketch& page() const { return sketch; }
-    // The page as its file keeps it: the shape still being drawn (strokes
-    // at the group or stroke level) belongs to it too. The canvas goes on
-    // drawing that shape.
-    Sketch pageForSaving() const;
     // Reads a sketch file into the canvas: a full redraw, the page
     // unmodified, and no undo or redo step left (a step would carry the
     // page left behind into this one). A file that cannot be read, is

@@ -452,13 +452,16 @@ TEST_F(PenTest, EveryCommandThatChangesTheDrawingMarksIt) {
     view.markSaved();
 
     // With nothing selected and no insertion point, delete commits the shape
-    // being drawn and removes nothing else.
+    // being drawn and removes nothing else. The page's file keeps a shape
+    // being drawn as such (a page opened again goes on with it), so the
+    // commit changes the page: it is modified.
     press(MouseButton::left, 300, 300);
     move(340, 300);
     host.releaseCapture();
     view.execute("delete");
     EXPECT_EQ(view.page().shapes.count(), 2);
-    EXPECT_FALSE(view.isModified());
+    EXPECT_TRUE(view.isModified());
+    view.markSaved();
     inside(view).sketch.insertIndex = 0;
     view.execute("delete");
     EXPECT_EQ(view.page().shapes.count(), 1);
