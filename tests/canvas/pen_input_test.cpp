@@ -472,6 +472,39 @@ TEST_F(PenTest, EveryCommandThatChangesTheDrawingMarksIt) {
     EXPECT_EQ(view.page().shapes.count(), 0);
 }
 
+TEST_F(PenTest, ThePlatformRenderingModeShowsStrokesWhileAndAfterTheyAreDrawn) {
+    struct Off {
+        ~Off() { CanvasView::platformRendering = false; }
+    } off;
+    host.keyDown(VK_F5, {.control = true});
+    pump();
+    ASSERT_TRUE(CanvasView::platformRendering);
+    // Whether the window shows the black ink there (the blend's shift may
+    // leave a trace of the paper below) or the white paper.
+    auto shown = [&](int x, int y) {
+        host.paint();
+        const PixelBuffer picture = pixelBufferOf(*view.backBuffer());
+        const uint8_t* p = picture.row(y) + 4 * x;
+        if (p[0] <= 1 && p[1] <= 1 && p[2] <= 1) return "ink";
+        return p[0] == 255 && p[1] == 255 && p[2] == 255 ? "paper" : "other";
+    };
+    ASSERT_STREQ(shown(150, 100), "paper");
+    // Black ink, 5 pixels either side of the line: under way, then done.
+    press(MouseButton::left, 100, 100);
+    for (int x = 110; x <= 200; x += 10)
+        move(x, 100);
+    EXPECT_STREQ(shown(150, 100), "ink");
+    release(MouseButton::left, 200, 100);
+    EXPECT_STREQ(shown(150, 100), "ink");
+    // At the group level the stroke stays in the shape being drawn.
+    host.keyDown('3');
+    pump();
+    mouseLine(100, 200, 200);
+    EXPECT_STREQ(shown(150, 200), "ink");
+    EXPECT_STREQ(shown(150, 100), "ink");
+    EXPECT_STREQ(shown(150, 150), "paper");
+}
+
 TEST_F(PenTest, TheTimerRepeatsItsCommand) {
     inside(view).repeatCommand = "scale 0.5";
     host.advance(kCanvasTimerPeriodMs);
