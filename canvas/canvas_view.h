@@ -91,9 +91,10 @@ class CanvasView : public ktWnd {
     // are any, else to the view; the pen keeps its size in drawing units.
     // Marks the sketch modified and the view changed; draws nothing.
     void applyView(Transform3D change);
-    // Fits all shapes into the window with a margin of 8 pixels (moving the
-    // selection, when there is one, by the same change); a drawing without
-    // area resets the view instead.
+    // Fits all shapes into the window with a margin of 8 pixels (less on a
+    // side of 16 pixels or less, so that one pixel stays), moving the
+    // selection, when there is one, by the same change; a drawing without
+    // area resets the view instead, and a window without pixels keeps it.
     void showAll();
     // Scales by f about the window's centre.
     void scaleBy(double f);
