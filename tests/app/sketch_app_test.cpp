@@ -190,8 +190,7 @@ TEST(CommandLine, FirstTokenOrTheRestNamesTheFile) {
     asked[1] = version;
     out.str("");
     EXPECT_EQ(answerInformationOption(2, asked, out), 0);
-    EXPECT_EQ(out.str().rfind("penwick ", 0), 0u) << out.str();
-    EXPECT_GT(out.str().size(), std::string("penwick \n").size());
+    EXPECT_EQ(out.str(), std::string("penwick ") + PENWICK_PROJECT_VERSION + "\n");
     EXPECT_EQ(answerInformationOption(3, argv, out), std::nullopt);
 }
 
