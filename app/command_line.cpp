@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
@@ -7,48 +8,87 @@
 
 namespace penwick {
 
+namespace {
+
+std::string_view skipBlanks(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+        s.remove_prefix(1);
+    return s;
+}
+
+// A quoted text at the start of `line` (which begins with a quote): up to
+// the closing quote or the end, two quotes inside standing for one. `end`
+// is where the text after it begins.
+std::string unquote(std::string_view line, std::size_t& end) {
+    std::string text;
+    std::size_t i = 1;
+    for (; i < line.size(); ++i) {
+        if (line[i] != '"') {
+            text += line[i];
+        } else if (i + 1 < line.size() && line[i + 1] == '"') {
+            text += '"';
+            ++i;
+        } else {
+            ++i;
+            break;
+        }
+    }
+    end = i;
+    return text;
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ignored;
+    return !path.empty() && std::filesystem::is_regular_file(path, ignored);
+}
+
+}  // namespace
+
 std::string commandLineOf(int argc, char** argv) {
     std::string line;
     for (int i = 1; i < argc; ++i) {
         std::string_view argument = argv[i];
         if (i > 1) line += ' ';
-        bool quoted = argument.find(' ') != argument.npos;
-        if (quoted) line += '"';
-        line += argument;
-        if (quoted) line += '"';
+        // In quotes, with its own quotes doubled, so that the line gives the
+        // argument back whole whatever it holds.
+        const bool plain = std::all_of(argument.begin(), argument.end(), [](char c) {
+            return static_cast<unsigned char>(c) > ' ' && c != '"';
+        });
+        if (plain) {
+            line += argument;
+            continue;
+        }
+        line += '"';
+        for (char c : argument)
+            line.append(c == '"' ? 2 : 1, c);
+        line += '"';
     }
     return line;
 }
 
 std::string fileOfCommandLine(std::string_view line) {
-    auto skipBlanks = [](std::string_view s) {
-        while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
-            s.remove_prefix(1);
-        return s;
-    };
     line = skipBlanks(line);
     if (line.empty()) return {};
     std::string first;
-    std::string_view rest;
+    std::size_t end = 0;
     if (line.front() == '"') {
-        std::size_t close = line.find('"', 1);
-        first = std::string(line.substr(1, close == line.npos ? line.npos : close - 1));
-        rest = close == line.npos ? std::string_view{} : line.substr(close + 1);
+        first = unquote(line, end);
     } else {
-        std::size_t end = 0;
         while (end < line.size() && static_cast<unsigned char>(line[end]) > ' ')
             ++end;
         first = std::string(line.substr(0, end));
-        rest = line.substr(end);
     }
-    std::error_code ignored;
-    if (!first.empty() && std::filesystem::is_regular_file(first, ignored)) return first;
-    std::string others(skipBlanks(rest));
-    if (others.size() >= 2 && others.front() == '"' && others.back() == '"' &&
-        others.find('"', 1) == others.size() - 1)
-        others = others.substr(1, others.size() - 2);
-    if (!others.empty() && std::filesystem::is_regular_file(others, ignored)) return others;
-    return {};
+    if (isRegularFile(first)) return first;
+    const std::string_view rest = skipBlanks(line.substr(end));
+    std::string others(rest);
+    if (!rest.empty() && rest.front() == '"') {
+        // A rest wholly in quotes is taken without them.
+        std::string inside = unquote(rest, end);
+        if (end == rest.size()) others = inside;
+    }
+    if (isRegularFile(others)) return others;
+    // Named but not there (or no regular file): opening it says why.
+    return others.empty() ? first : others;
 }
 
 std::optional<int> answerInformationOption(int argc, char** argv, std::ostream& out) {

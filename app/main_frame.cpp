@@ -284,14 +284,10 @@ int MainFrame::onUpdateCommand(CommandState& state) {
 }
 
 bool MainFrame::onIdle(int) {
-    // Set only when it changes: a title the canvas wrote (the points F4
-    // removed) stays until the page's own title changes.
-    std::string title =
-        format("%s%s", titleFor(currentFile_).c_str(), view_->isModified() ? " *" : "").c_str();
-    if (title != shownTitle_) {
-        setText(title);
-        shownTitle_ = title;
-    }
+    // Every pass: the canvas writes the time of a full redraw and the points
+    // F4 removed into the title, and they show until this pass names the
+    // page again. setText writes only when the window shows other text.
+    setText(format("%s%s", titleFor(currentFile_).c_str(), view_->isModified() ? " *" : "").view());
     return false;
 }
 

@@ -33,7 +33,8 @@ class MainFrame : public ktFrame {
     int onCommand(int id) override;
     int onUpdateCommand(CommandState& state) override;
     // The title: the current file's name, or "Untitled", and " *" while the
-    // drawing differs from its file.
+    // drawing differs from its file; written at every idle pass, so that
+    // what the canvas writes there lasts until then only.
     bool onIdle(int count) override;
     bool queryClose(int reason) override;
 
@@ -83,7 +84,6 @@ class MainFrame : public ktFrame {
     std::shared_ptr<CanvasView> view_ = std::make_shared<CanvasView>();
     std::string currentFile_;
     ValueNode settings_;
-    std::string shownTitle_;
     bool started_ = false;  // the window shows: failures are reported at once
     std::vector<std::string> startupReports_;
 };

@@ -99,7 +99,7 @@ bool MainFrame::save() {
     // only the folder's permission, so the file's own is asked here.
     SaveResult saved = isReadOnlyFile(currentFile_)
                            ? SaveResult{false, "the file is read-only"}
-                           : saveToFile(currentFile_, view_->pageForSaving(), clientOf(*view_));
+                           : saveToFile(currentFile_, view_->page(), clientOf(*view_));
     if (!saved) {
         reportSaveFailureOf(currentFile_, saved.error);
         // A new page whose file stayed empty stays new: a later save claims
@@ -119,7 +119,7 @@ bool MainFrame::saveAs() {
         return false;
     std::string chosen(dialog.result(0).view());
     if (chosen.empty()) return false;
-    SaveResult saved = saveToFile(chosen, view_->pageForSaving(), clientOf(*view_));
+    SaveResult saved = saveToFile(chosen, view_->page(), clientOf(*view_));
     if (!saved) {
         reportSaveFailureOf(chosen, saved.error);
         return false;

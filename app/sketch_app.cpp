@@ -25,13 +25,14 @@ bool SketchApp::init() {
     // What start-up could not read, and the file of the command line, once
     // the window shows, so that a failure is reported over it.
     frame_->showStartupReports();
+    // A file that cannot be opened is reported (open says why).
     std::string file = fileOfCommandLine(commandLine().view());
-    if (!file.empty()) frame_->open(file);
+    const bool opened = !file.empty() && frame_->open(file);
 
     // Drawings a crash left are offered before this run makes its own copy.
     RecoveryOffer offer =
         offerRecoveryCopies(frame_->handle(), recoveryFolder(), sketchbookFolder(), now());
-    if (file.empty() && !offer.restoredPages.empty()) frame_->open(offer.restoredPages.back());
+    if (!opened && !offer.restoredPages.empty()) frame_->open(offer.restoredPages.back());
     recovery_ = std::make_unique<RecoveryCopy>(recoveryFolder(), recoveryTiming);
     RecoveryCopy::setForFatalReport(recovery_.get());
     registerWindow(frame_);

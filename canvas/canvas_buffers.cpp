@@ -118,6 +118,19 @@ void CanvasBuffers::redraw(const Sketch& sketch) {
     }
 }
 
+void CanvasBuffers::takePicture(PixelBuffer& picture) {
+    if (previewDirty_) {
+        preview_.fillAll(0);
+        previewDirty_ = false;
+    }
+    previewArea_ = {};
+    underSheetReady_ = false;
+    if (image_.isEmpty() || picture.isEmpty()) return;
+    composeArea(image_, picture,
+                {0, 0, std::min(width(), picture.width()), std::min(height(), picture.height())},
+                kCopy);
+}
+
 void CanvasBuffers::layFaded(const host::Rect& area) {
     composeArea(underSheet_, image_, area, kCopy);
     composeArea(underSheet_, faded_, intersect(area, fadedArea_), kFadedMode);

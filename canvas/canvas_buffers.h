@@ -31,6 +31,11 @@ class CanvasBuffers {
     // while selected at edit level Shape. The view must be fitted to the
     // buffers' size.
     void redraw(const Sketch& sketch);
+    // The full redraw of the platform rendering mode, which draws the sketch
+    // some other way into `picture` (32-bit, the buffers' layout): that
+    // picture becomes the image, and the preview is cleared as by a redraw,
+    // so that what the pen draws next shows over it.
+    void takePicture(PixelBuffer& picture);
 
     // Lays the buffers into `target` (32-bit, the buffers' layout) inside
     // `area`: the image copied, the preview over it while dirty, the faded

@@ -57,6 +57,10 @@ void CanvasView::platformRedraw() {
         dc.selectBrush(previous);
         h.deleteBrush(paper);
         drawSketchVector(h, dc, sketch, 1.0);
+        // The platform's picture is the image the pen's strokes are laid
+        // over until the next full redraw.
+        PixelBuffer picture = pixelBufferOf(*buffer);
+        buffers.takePicture(picture);
     }
     invalidate(h.clientRect(handle()), true);
     h.updateWindow(handle());
@@ -64,9 +68,15 @@ void CanvasView::platformRedraw() {
 
 void CanvasView::onPaint(host::PaintRecord paint) {
     ktBitmap* buffer = backBuffer();
-    if (!buffer || !buffer->isValid() || platformRendering) return;
+    if (!buffer || !buffer->isValid()) return;
     PixelBuffer target = pixelBufferOf(*buffer);
     if (target.isEmpty()) return;
+    // The platform rendering mode shows its own picture, without the faded
+    // sheet or the swatch, and the preview of a stroke under way over it.
+    if (platformRendering) {
+        buffers.compose(target, paint.paint, false);
+        return;
+    }
     buffers.compose(target, paint.paint, sketch.insertIndex >= 0);
     if (paint.paint.top < kSwatchHeight && paint.paint.left < kSwatchWidth)
         drawPenSwatch(target, penSize, sketch.current.colour, sketch.current.fillColour);

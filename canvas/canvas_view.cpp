@@ -2,6 +2,7 @@
 // canvas_drawing.cpp.
 #include "canvas/canvas_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/sketch_file.h"
@@ -128,13 +129,20 @@ void CanvasView::resetView(bool bake) {
 void CanvasView::showAll() {
     const host::Rect client = host::instance().clientRect(handle());
     const Vec3d centre = clientCentre();
-    const double shrunkWidth = (client.right - kShowAllMargin) - (client.left + kShowAllMargin);
-    const double shrunkHeight = (client.bottom - kShowAllMargin) - (client.top + kShowAllMargin);
+    // A side of 16 pixels or less keeps at least one pixel inside its
+    // margins, so the scale stays positive and the drawing is never turned
+    // over.
+    auto marginOf = [](int side) { return std::clamp((side - 1) / 2, 0, kShowAllMargin); };
+    const int marginX = marginOf(client.width()), marginY = marginOf(client.height());
+    const double shrunkWidth = (client.right - marginX) - (client.left + marginX);
+    const double shrunkHeight = (client.bottom - marginY) - (client.top + marginY);
     const RectF box = sketch.viewBounds();
     Transform3D change = Transform3D::identity();
     if (box.height() * box.width() == 0) {
         // Nothing, or nothing with an area: there is no size to fit.
         resetView(false);
+    } else if (shrunkWidth < 1 || shrunkHeight < 1) {
+        // A window without pixels has no size to fit into: the view stays.
     } else {
         const Vec3d middle{(double(box.left) + double(box.right)) / 2,
                            (double(box.top) + double(box.bottom)) / 2, 0};
@@ -170,12 +178,6 @@ void CanvasView::setOption(uint32_t bit, bool on) {
 }
 
 // ---- The page -----------------------------------------------------------------
-
-Sketch CanvasView::pageForSaving() const {
-    Sketch saved = sketch.snapshot();
-    saved.commitCurrent(-1);
-    return saved;
-}
 
 bool CanvasView::openPage(const std::string& path, std::string& error) {
     // The reader replaces the sketch only once the whole file was read.

@@ -48,12 +48,11 @@ inline constexpr std::uint32_t kCanvasTimerPeriodMs = 25;
 class CanvasView : public ktWnd {
   public:
     // ---- The page ------------------------------------------------------
-    // The sketch being edited, as the canvas shows it.
+    // The sketch being edited, as the canvas shows it and its file keeps
+    // it: the shape still being drawn (strokes at the group, stroke or point
+    // level) is saved as the page's shape being drawn, so that a page opened
+    // again goes on with it.
     const Sketch& page() const { return sketch; }
-    // The page as its file keeps it: the shape still being drawn (strokes
-    // at the group or stroke level) belongs to it too. The canvas goes on
-    // drawing that shape.
-    Sketch pageForSaving() const;
     // Reads a sketch file into the canvas: a full redraw, the page
     // unmodified, and no undo or redo step left (a step would carry the
     // page left behind into this one). A file that cannot be read, is
@@ -92,9 +91,10 @@ class CanvasView : public ktWnd {
     // are any, else to the view; the pen keeps its size in drawing units.
     // Marks the sketch modified and the view changed; draws nothing.
     void applyView(Transform3D change);
-    // Fits all shapes into the window with a margin of 8 pixels (moving the
-    // selection, when there is one, by the same change); a drawing without
-    // area resets the view instead.
+    // Fits all shapes into the window with a margin of 8 pixels (less on a
+    // side of 16 pixels or less, so that one pixel stays), moving the
+    // selection, when there is one, by the same change; a drawing without
+    // area resets the view instead, and a window without pixels keeps it.
     void showAll();
     // Scales by f about the window's centre.
     void scaleBy(double f);

@@ -91,9 +91,9 @@ void CanvasView::deleteCommand() {
         redrawAll();
         return;
     }
-    // The page's file holds the shape being drawn already, so this alone
-    // leaves the page as unmodified as it was.
-    if (sketch.currentGroupCount() > 0) edited();
+    // The page's file keeps the shape being drawn as such: once it joins
+    // the drawing, the file no longer holds the page.
+    if (sketch.currentGroupCount() > 0) markModified();
     sketch.commitCurrent(-1);
     const int32_t at = sketch.insertIndex;
     if (at < 0 || at >= sketch.shapes.count()) return;

@@ -28,6 +28,7 @@ function(penwick_test)
         GTest::gtest GTest::gtest_main)
     target_compile_definitions(${T_NAME} PRIVATE
         PENWICK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-        PENWICK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+        PENWICK_BINARY_DIR="${PROJECT_BINARY_DIR}"
+        PENWICK_PROJECT_VERSION="${PROJECT_VERSION}")
     gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

@@ -422,4 +422,8 @@ RectF Sketch::viewBounds() const {
     return r;
 }
 
+RectF Sketch::drawingBounds() const {
+    return RectF::unite(viewBounds(), bounds(current.groups, &viewTransform_));
+}
+
 }  // namespace penwick

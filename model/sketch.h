@@ -110,6 +110,9 @@ class Sketch {
 
     // The bounds of all shapes in window pixels; (0, 0, 0, 0) when empty.
     RectF viewBounds() const;
+    // The same with the shape being drawn: all that a picture of the page
+    // shows.
+    RectF drawingBounds() const;
 
     // --- Snapshots ---
 

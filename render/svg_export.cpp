@@ -108,7 +108,9 @@ void appendContour(std::string& out, const PathContour& contour) {
 }
 
 void appendBackground(std::string& out, const Sketch& sketch) {
-    RectF r = sketch.viewBounds().scaled(kScale);
+    // The shape being drawn is on the paper too: a page saved while it was
+    // under way shows it.
+    RectF r = sketch.drawingBounds().scaled(kScale);
     // Ten times the drawing's size on every side, measured before the change,
     // so the paper covers the whole view and the border lies outside it.
     const double w = r.width();

@@ -6,7 +6,7 @@ namespace penwick {
 
 void fitDrawingIntoSquare(Sketch& sketch, int side) {
     sketch.setWindowFit(side, side);
-    const RectF box = sketch.viewBounds();
+    const RectF box = sketch.drawingBounds();
     if (!(box.width() * box.height() > 0)) return;
     const double margin = std::max(2, side / 16);
     const double room = side - 2 * margin;

@@ -13,7 +13,7 @@ struct VersionRecord {
     ktString internalName;     // "InternalName"
     ktString fileName;         // "OriginalFilename"
     ktString productName;      // "ProductName"
-    ktString productVersion;   // "ProductVersion"
+    ktString productVersion;   // "ProductVersion", "major.minor.patch"
     ktString comments;         // "Comments"
     ktString trademarks;       // "LegalTrademarks"
     ktString privateBuild;     // "PrivateBuild"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/program_resources.h"
+#include "framework/controls/message_box.h"
 #include "framework/platform/bitmap.h"
 #include "host/dialogs.h"
 #include "host/keys.h"
@@ -103,6 +104,41 @@ TEST_F(SketchAppTest, AnUnreadableFileIsReportedAndTheWindowOpensEmpty) {
     EXPECT_EQ(host.beeps(), std::vector<std::uint32_t>{MB_ICONEXCLAMATION});
 }
 
+TEST_F(SketchAppTest, APathHoldingQuotesOpensAndAFileThatIsNotThereIsReported) {
+    const std::filesystem::path quoted = folder() / "my \"best\" flower.wnk";
+    std::filesystem::copy_file(kExample, quoted);
+    const std::filesystem::path gone = folder() / "gone \"x\".wnk";
+    for (const std::filesystem::path& path : {quoted, gone}) {
+        SCOPED_TRACE(path.string());
+        // As the system hands the program its arguments.
+        std::string program = "penwick", argument = path.string();
+        char* argv[] = {program.data(), argument.data()};
+        SketchApp app;
+        std::string text;
+        host.whenIdle([&] {
+            Window front = host.foregroundWindow();
+            if (front == app.mainFrame()->handle()) return;
+            if (auto* box = dynamic_cast<ktMessageBox*>(ktWnd::fromHandle(front)))
+                text = box->copyText().c_str();
+            host.keyDown(VK_RETURN);
+        });
+        host.whenIdle([&, path] {
+            const bool opens = path == quoted;
+            EXPECT_EQ(app.mainFrame()->currentFile(), opens ? path.string() : "");
+            EXPECT_EQ(host.windowText(app.mainFrame()->handle()),
+                      opens ? "my \"best\" flower.wnk" : "Untitled");
+            EXPECT_EQ(app.mainFrame()->view()->page().shapes.count() > 0, opens);
+            if (opens)
+                EXPECT_EQ(text, "") << "no box";
+            else
+                EXPECT_NE(text.find("The sketch " + path.string() + " cannot"), std::string::npos)
+                    << text;
+        });
+        exitWhenIdle(app);
+        EXPECT_EQ(app.run(&programResources(), commandLineOf(2, argv), SW_SHOW), 0);
+    }
+}
+
 TEST_F(SketchAppTest, MenuShowsShortcutsHelpDisabledAndFullScreenChecked) {
     SketchApp app;
     host.whenIdle([&] {
@@ -175,10 +211,24 @@ TEST(CommandLine, FirstTokenOrTheRestNamesTheFile) {
     EXPECT_EQ(fileOfCommandLine("\"" + spaced + "\""), spaced);
     EXPECT_EQ(fileOfCommandLine("--switch \"" + spaced + "\""), spaced);
     EXPECT_EQ(fileOfCommandLine("--switch " + spaced), spaced);
-    // Unquoted, neither the first word nor the rest names the file.
-    EXPECT_EQ(fileOfCommandLine(spaced), "");
-    EXPECT_EQ(fileOfCommandLine("  missing.wnk"), "");
+    // Unquoted, neither the first word nor the rest names the file: the
+    // rest (else the first word) is given back, so that opening it tells
+    // the person why. (Such a line was once passed over in silence.)
+    EXPECT_EQ(fileOfCommandLine(spaced), "b.wnk");
+    EXPECT_EQ(fileOfCommandLine("  missing.wnk"), "missing.wnk");
     EXPECT_EQ(fileOfCommandLine(""), "");
+    EXPECT_EQ(fileOfCommandLine("  "), "");
+    // Whatever a path holds, the line made of the arguments gives it back,
+    // alone or after a switch.
+    for (std::string name :
+         {"say \"hi\".wnk", "\"quoted\".wnk", "two\"\"quotes", "\"", "tab\tand blank .wnk"}) {
+        std::string path = (folder / name).string(), option = "--switch";
+        std::ofstream(path) << "x";
+        char* alone[] = {program, path.data()};
+        EXPECT_EQ(fileOfCommandLine(commandLineOf(2, alone)), path);
+        char* afterSwitch[] = {program, option.data(), path.data()};
+        EXPECT_EQ(fileOfCommandLine(commandLineOf(3, afterSwitch)), path);
+    }
     std::filesystem::remove_all(folder);
 
     // --help and --version answer without starting; anything else starts.
@@ -190,8 +240,7 @@ TEST(CommandLine, FirstTokenOrTheRestNamesTheFile) {
     asked[1] = version;
     out.str("");
     EXPECT_EQ(answerInformationOption(2, asked, out), 0);
-    EXPECT_EQ(out.str().rfind("penwick ", 0), 0u) << out.str();
-    EXPECT_GT(out.str().size(), std::string("penwick \n").size());
+    EXPECT_EQ(out.str(), std::string("penwick ") + PENWICK_PROJECT_VERSION + "\n");
     EXPECT_EQ(answerInformationOption(3, argv, out), std::nullopt);
 }
 

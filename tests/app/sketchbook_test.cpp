@@ -16,6 +16,7 @@
 #include "app/sketch_app.h"
 #include "app/sketchbook.h"
 #include "framework/controls/message_box.h"
+#include "framework/platform/bitmap.h"
 #include "framework/platform/paths.h"
 #include "framework/platform/time.h"
 #include "host/dialogs.h"
@@ -23,6 +24,7 @@
 #include "host/messages.h"
 #include "host/window_style.h"
 #include "model/sketch_file.h"
+#include "render/sketch_drawing.h"
 #include "tests/app/app_test_support.h"
 #include "tests/framework/headless_fixture.h"
 #include "tests/support/canvas_internals.h"
@@ -316,6 +318,7 @@ TEST_F(SketchbookTest, EveryEditIsKeptWhenThePageIsLeft) {
         const char* name;
         std::function<void(MainFrame&)> act;
         int shapesAfter;
+        int groupsBeingDrawnAfter = 0;
     };
     auto key = [this](int vk, Modifiers mods = {}) {
         return [this, vk, mods](MainFrame&) { host.keyDown(vk, mods); };
@@ -329,14 +332,18 @@ TEST_F(SketchbookTest, EveryEditIsKeptWhenThePageIsLeft) {
          },
          0},
         {"back.wnk", key(VK_BACK), 2},
-        // Strokes at the group level make a shape still being drawn.
+        // Strokes at the group level make a shape still being drawn, which
+        // the page keeps as such: three shapes, and the one being drawn with
+        // its two groups (and the empty one the next stroke goes on in).
+        // (Saving once joined it to the shapes, and a page opened again could
+        // not go on with it.)
         {"group-level.wnk",
          [&](MainFrame& frame) {
              key('3')(frame);
              drawStroke(frame, 60);
              drawStroke(frame, 90);
          },
-         4},
+         3, 3},
         {"undo-after-save.wnk",
          [&](MainFrame& frame) {
              drawStroke(frame, 60);
@@ -356,8 +363,70 @@ TEST_F(SketchbookTest, EveryEditIsKeptWhenThePageIsLeft) {
         steps.push_back([](MainFrame& frame) { frame.post(WM_COMMAND, kCommandNextPage, 0); });
     }
     runProgram(steps);
-    for (const Edit& edit : edits)
-        EXPECT_EQ(shapesIn(book() / edit.name), edit.shapesAfter) << edit.name;
+    for (const Edit& edit : edits) {
+        Sketch saved;
+        ASSERT_TRUE(loadSketchFile((book() / edit.name).string(), saved)) << edit.name;
+        EXPECT_EQ(saved.shapes.count(), edit.shapesAfter) << edit.name;
+        EXPECT_EQ(saved.currentGroupCount(), edit.groupsBeingDrawnAfter) << edit.name;
+    }
+}
+
+TEST_F(SketchbookTest, TheShapeBeingDrawnIsSavedAsSuchAndTheOpenedPageGoesOnWithIt) {
+    // Two strokes at the group level: one shape, still being drawn. An SVG
+    // export draws it on paper; quitting saves the page with it.
+    const fs::path svg = folder() / "picture.svg";
+    host.scriptFileDialog({{svg.string()}});
+    runProgram({[&](MainFrame& frame) {
+                    host.keyDown('3');
+                    drawStroke(frame, 60);
+                    drawStroke(frame, 120);
+                },
+                [&](MainFrame& frame) { frame.onCommand(kCommandSaveAs); }});
+    const std::string text = bytesOf(svg);
+    std::smatch paper;
+    ASSERT_TRUE(std::regex_search(text, paper, std::regex(R"(<rect [^>]*width='([0-9.]+)')")));
+    EXPECT_GT(std::stod(paper[1]), 0.0) << "the paper covers the strokes";
+    std::size_t paths = 0;
+    for (auto at = text.find("<path"); at != std::string::npos; at = text.find("<path", at + 1))
+        ++paths;
+    EXPECT_EQ(paths, 2u) << "one outline a stroke:\n" << text;
+    ASSERT_EQ(pages().size(), 1u);
+    const fs::path page = book() / pages()[0];
+
+    // The page opens again as it was left: nothing finished, the shape being
+    // drawn shown as the export draws it; the next strokes go on with it.
+    runProgram(
+        {[&](MainFrame& frame) {
+             ASSERT_EQ(frame.currentFile(), page.string());
+             EXPECT_EQ(frame.view()->page().shapes.count(), 0);
+             EXPECT_EQ(frame.view()->page().currentGroupCount(), 3);
+             Sketch saved;
+             ASSERT_TRUE(loadSketchFile(page.string(), saved));
+             const Rect client = host.clientRect(frame.view()->handle());
+             saved.setWindowFit(client.width(), client.height());
+             PixelBuffer expected;
+             ASSERT_TRUE(drawSketchPicture(saved, client.width(), client.height(), expected));
+             PixelBuffer paperOnly;
+             ASSERT_TRUE(drawSketchPicture(Sketch(), client.width(), client.height(), paperOnly));
+             EXPECT_FALSE(testing::sameColours(expected, paperOnly)) << "strokes show";
+             host.paint();
+             EXPECT_TRUE(testing::sameColoursOutsideCorner(
+                 pixelBufferOf(*frame.view()->backBuffer()), expected, testing::kSwatchCornerWidth,
+                 testing::kSwatchCornerHeight));
+             host.keyDown('3');
+             drawStroke(frame, 180);
+             host.keyDown('4');  // the shape level: this stroke finishes it
+             drawStroke(frame, 240);
+         },
+         [&](MainFrame& frame) {
+             EXPECT_EQ(frame.view()->page().shapes.count(), 1);
+             EXPECT_EQ(frame.view()->page().currentGroupCount(), 0);
+         }});
+    Sketch finished;
+    ASSERT_TRUE(loadSketchFile(page.string(), finished));
+    ASSERT_EQ(finished.shapes.count(), 1);
+    EXPECT_EQ(finished.shapes[0].groups.count(), 4);
+    EXPECT_EQ(finished.currentGroupCount(), 0);
 }
 
 TEST_F(SketchbookTest, NewPagesSavedInOneSecondGetNamesOneSecondApart) {

@@ -328,6 +328,36 @@ TEST_F(CanvasTest, ShowAllFitsTheDrawingOrResetsAndMovesOnlyTheSelection) {
     EXPECT_NEAR(otherAfter.top, other.top, 1e-3);
 }
 
+TEST_F(CanvasTest, ShowAllInATinyWindowKeepsTheDrawingUprightInsideIt) {
+    Sketch& s = inside(view).sketch;
+    addShape(s, {{100, 100}, {300, 150}}, 10, 0x000000, -1);
+    for (Rect size :
+         {Rect{0, 0, 17, 40}, Rect{0, 0, 16, 16}, Rect{0, 0, 12, 5}, Rect{0, 0, 1, 1}}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        host.moveWindow(view.handle(), size, true);
+        view.execute("show all");
+        const Shape drawn = s.shapeForDrawing(0);
+        const DynArray<StrokePoint>& points = drawn.groups[0].strokes[0].points;
+        // Left to right and top to bottom as drawn: not shrunk to a point,
+        // not turned over.
+        EXPECT_LT(points[0].x, points[1].x);
+        EXPECT_LT(points[0].y, points[1].y);
+        // Centred, and as large as fits inside margins of 8 pixels, or of
+        // as much as leaves one pixel.
+        const RectF b = bounds(drawn.groups);
+        EXPECT_NEAR((b.left + b.right) / 2, size.width() / 2, 1e-3);
+        EXPECT_NEAR((b.top + b.bottom) / 2, size.height() / 2, 1e-3);
+        auto room = [](int side) { return side > 16 ? side - 16 : side - 2 * ((side - 1) / 2); };
+        EXPECT_NEAR(std::max(b.width() / room(size.width()), b.height() / room(size.height())), 1.0,
+                    1e-4);
+    }
+    // A window without pixels has no size to fit into: the view stays.
+    const Transform3D kept = s.pageTransform();
+    host.moveWindow(view.handle(), {0, 0, 0, 30}, true);
+    view.execute("show all");
+    EXPECT_EQ(s.pageTransform(), kept);
+}
+
 TEST_F(CanvasTest, ZoomingKeepsThePenItsSizeInDrawingUnitsAndRedrawsAtTheNextTick) {
     Sketch& s = inside(view).sketch;
     view.redrawAll();

@@ -564,13 +564,16 @@ TEST_F(PenTest, EveryCommandThatChangesTheDrawingMarksIt) {
     view.markSaved();
 
     // With nothing selected and no insertion point, delete commits the shape
-    // being drawn and removes nothing else.
+    // being drawn and removes nothing else. The page's file keeps a shape
+    // being drawn as such (a page opened again goes on with it), so the
+    // commit changes the page: it is modified.
     press(MouseButton::left, 300, 300);
     move(340, 300);
     host.releaseCapture();
     view.execute("delete");
     EXPECT_EQ(view.page().shapes.count(), 2);
-    EXPECT_FALSE(view.isModified());
+    EXPECT_TRUE(view.isModified());
+    view.markSaved();
     inside(view).sketch.insertIndex = 0;
     view.execute("delete");
     EXPECT_EQ(view.page().shapes.count(), 1);
@@ -579,6 +582,39 @@ TEST_F(PenTest, EveryCommandThatChangesTheDrawingMarksIt) {
     view.execute("cls");
     EXPECT_TRUE(view.isModified());
     EXPECT_EQ(view.page().shapes.count(), 0);
+}
+
+TEST_F(PenTest, ThePlatformRenderingModeShowsStrokesWhileAndAfterTheyAreDrawn) {
+    struct Off {
+        ~Off() { CanvasView::platformRendering = false; }
+    } off;
+    host.keyDown(VK_F5, {.control = true});
+    pump();
+    ASSERT_TRUE(CanvasView::platformRendering);
+    // Whether the window shows the black ink there (the blend's shift may
+    // leave a trace of the paper below) or the white paper.
+    auto shown = [&](int x, int y) {
+        host.paint();
+        const PixelBuffer picture = pixelBufferOf(*view.backBuffer());
+        const uint8_t* p = picture.row(y) + 4 * x;
+        if (p[0] <= 1 && p[1] <= 1 && p[2] <= 1) return "ink";
+        return p[0] == 255 && p[1] == 255 && p[2] == 255 ? "paper" : "other";
+    };
+    ASSERT_STREQ(shown(150, 100), "paper");
+    // Black ink, 5 pixels either side of the line: under way, then done.
+    press(MouseButton::left, 100, 100);
+    for (int x = 110; x <= 200; x += 10)
+        move(x, 100);
+    EXPECT_STREQ(shown(150, 100), "ink");
+    release(MouseButton::left, 200, 100);
+    EXPECT_STREQ(shown(150, 100), "ink");
+    // At the group level the stroke stays in the shape being drawn.
+    host.keyDown('3');
+    pump();
+    mouseLine(100, 200, 200);
+    EXPECT_STREQ(shown(150, 200), "ink");
+    EXPECT_STREQ(shown(150, 100), "ink");
+    EXPECT_STREQ(shown(150, 150), "paper");
 }
 
 TEST_F(PenTest, TheTimerRepeatsItsCommand) {

@@ -94,6 +94,13 @@ TEST(SvgExport, PaperReachesTenTimesTheDrawingBeyondEachSide) {
                        "stroke-width='2'/>\n"),
               std::string::npos)
         << svg;
+
+    // The shape being drawn lies on the paper too: as that shape, the same
+    // stroke gives the same picture.
+    Sketch drawing;
+    drawing.background = 0x123456;
+    drawing.current = s;
+    EXPECT_EQ(svgText(drawing, ClientRect{0, 0, 640, 480}), svg);
 }
 
 TEST(SvgExport, ContourBecomesRelativeQuadraticSegmentsThroughMidpoints) {

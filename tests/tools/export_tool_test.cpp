@@ -360,17 +360,24 @@ TEST(ExportTool, ThumbnailFitsTheWholeDrawingIntoASquarePng) {
     flower.selectAll(true);
     const std::string in = folder.file("away.wnk");
     ASSERT_TRUE(saveSketchFile(in, flower));
+    // A page whose one shape is still being drawn, as far away.
+    Sketch drawing = flower;
+    drawing.current = drawing.shapes[0];
+    drawing.shapes.clear();
+    const std::string under = folder.file("under-way.wnk");
+    ASSERT_TRUE(saveSketchFile(under, drawing));
 
     RgbImage png;
     ASSERT_EQ(exportTool({in, folder.file("window.png")}, folder).status, 0);
     ASSERT_TRUE(readPng(folder.file("window.png"), png));
     EXPECT_EQ(inkBox(png).right, -1) << "nothing in the window";
 
-    for (int side : {256, 48}) {
-        SCOPED_TRACE(side);
+    for (const auto& [page, side] :
+         {std::pair{in, 256}, std::pair{in, 48}, std::pair{under, 128}}) {
+        SCOPED_TRACE(page + " at " + std::to_string(side));
         // The desktop names the output as it likes; it is a PNG all the same.
         const std::string out = folder.file("thumbnail-" + std::to_string(side));
-        const RunResult r = exportTool({"--thumbnail", std::to_string(side), in, out}, folder);
+        const RunResult r = exportTool({"--thumbnail", std::to_string(side), page, out}, folder);
         ASSERT_EQ(r.status, 0) << r.err;
         ASSERT_TRUE(readPng(out, png));
         EXPECT_EQ(png.width, side);

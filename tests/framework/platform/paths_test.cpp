@@ -70,8 +70,13 @@ TEST_F(PathsTest, VersionRecordIsCompiledIn) {
     EXPECT_EQ(v.company.view(), "Corvana");
     EXPECT_EQ(v.productName.view(), "Penwick");
     EXPECT_EQ(v.fileDescription.view(), "Penwick");
-    EXPECT_EQ(v.fileVersion.view(), v.productVersion.view());
-    EXPECT_EQ(v.fileVersion.view().substr(v.fileVersion.length() - 3), ", 0");
+    // Both from the project's version: the file's as four numbers, the
+    // product's as people write it (they were once the same four numbers).
+    EXPECT_EQ(v.productVersion.view(), PENWICK_PROJECT_VERSION);
+    std::string fileVersion;
+    for (char c : v.productVersion.view())
+        fileVersion += c == '.' ? std::string(", ") : std::string(1, c);
+    EXPECT_EQ(v.fileVersion.view(), fileVersion + ", 0");
     EXPECT_TRUE(v.homePage.isEmpty());
 }
 
