@@ -60,6 +60,28 @@ void panBy(CanvasView& v, double sx, double sy) {
     translate(v, {sx * c.width() / 16.0, sy * c.height() / 16.0, 0});
 }
 
+// The zooms about the centre (radii grow with the drawing), and the steps of
+// the line widths alone: every radius 0.05 pixel more or less, or doubled or
+// halved.
+void zoomIn(CanvasView& v) {
+    scaleAboutCentre(v, {2, 2, 2});
+}
+void zoomOut(CanvasView& v) {
+    scaleAboutCentre(v, {0.5, 0.5, 0.5});
+}
+void thicken(CanvasView& v) {
+    translate(v, {0, 0, 0.05});
+}
+void thin(CanvasView& v) {
+    translate(v, {0, 0, -0.05});
+}
+void doubleRadii(CanvasView& v) {
+    scale(v, {1, 1, 2});
+}
+void halveRadii(CanvasView& v) {
+    scale(v, {1, 1, 0.5});
+}
+
 }  // namespace
 
 // What the keys do that reaches inside the canvas: the canvas's own code,
@@ -164,6 +186,8 @@ using host::VK_F7;
 using host::VK_F8;
 using host::VK_HOME;
 using host::VK_LEFT;
+using host::VK_OEM_MINUS;
+using host::VK_OEM_PLUS;
 using host::VK_RIGHT;
 using host::VK_SPACE;
 using host::VK_SUBTRACT;
@@ -247,30 +271,20 @@ const KeyBinding CanvasKeyActions::rows[] = {
     {'P', any, any, [](V& v) { v.setOption(kUsePressure, (v.options & kUsePressure) == 0); }},
     {'Y', any, down, [](V& v) { stepHistory(v, true); }},
     {'Z', any, down, [](V& v) { stepHistory(v, false); }},
-    {VK_ADD, any, up,
-     [](V& v) {
-         scaleAboutCentre(v, {2, 2, 2});
-     }},
-    {VK_ADD, down, down,
-     [](V& v) {
-         translate(v, {0, 0, 0.05});
-     }},
-    {VK_ADD, up, down,
-     [](V& v) {
-         scale(v, {1, 1, 2});
-     }},
-    {VK_SUBTRACT, any, up,
-     [](V& v) {
-         scaleAboutCentre(v, {0.5, 0.5, 0.5});
-     }},
-    {VK_SUBTRACT, down, down,
-     [](V& v) {
-         translate(v, {0, 0, -0.05});
-     }},
-    {VK_SUBTRACT, up, down,
-     [](V& v) {
-         scale(v, {1, 1, 0.5});
-     }},
+    // The main row's = (+) and - keys act as the keypad's + and -, for
+    // keyboards without a keypad.
+    {VK_ADD, any, up, zoomIn},
+    {VK_OEM_PLUS, any, up, zoomIn},
+    {VK_ADD, down, down, thicken},
+    {VK_OEM_PLUS, down, down, thicken},
+    {VK_ADD, up, down, doubleRadii},
+    {VK_OEM_PLUS, up, down, doubleRadii},
+    {VK_SUBTRACT, any, up, zoomOut},
+    {VK_OEM_MINUS, any, up, zoomOut},
+    {VK_SUBTRACT, down, down, thin},
+    {VK_OEM_MINUS, down, down, thin},
+    {VK_SUBTRACT, up, down, halveRadii},
+    {VK_OEM_MINUS, up, down, halveRadii},
     {VK_F4, any, any, reducePoints},
     {VK_F5, any, down,
      [](V& v) {

@@ -10,28 +10,28 @@ std::string keyName(int vk) {
     if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
         return std::string("Num ").append(std::to_string(vk - VK_NUMPAD0));
     switch (vk) {
-        // The cursor block shares its scan codes with the numeric keypad; asked
-        // without the extended bit, the keyboard names the keypad keys.
+        // The cursor block by the names Linux keyboards and desktops give it;
+        // the keypad's keys carry "Num".
         case VK_HOME:
-            return "Num 7";
+            return "Home";
         case VK_UP:
-            return "Num 8";
+            return "Up";
         case VK_PRIOR:
-            return "Num 9";
+            return "PgUp";
         case VK_LEFT:
-            return "Num 4";
+            return "Left";
         case VK_RIGHT:
-            return "Num 6";
+            return "Right";
         case VK_END:
-            return "Num 1";
+            return "End";
         case VK_DOWN:
-            return "Num 2";
+            return "Down";
         case VK_NEXT:
-            return "Num 3";
+            return "PgDown";
         case VK_INSERT:
-            return "Num 0";
+            return "Ins";
         case VK_DELETE:
-            return "Num Del";
+            return "Del";
         case VK_MULTIPLY:
             return "Num *";
         case VK_ADD:
@@ -39,9 +39,9 @@ std::string keyName(int vk) {
         case VK_SUBTRACT:
             return "Num -";
         case VK_DECIMAL:
-            return "Num Del";
+            return "Num .";
         case VK_DIVIDE:
-            return "/";
+            return "Num /";
         case VK_BACK:
             return "Backspace";
         case VK_TAB:

@@ -63,11 +63,10 @@ inline constexpr int VK_OEM_5 = 0xDC;       // \|
 inline constexpr int VK_OEM_6 = 0xDD;       // ]}
 inline constexpr int VK_OEM_7 = 0xDE;       // '"
 
-// The name a keyboard shows for a key, as menus print it in shortcuts
-// ("Home", "Num +", "F5", "S"). Keys of the cursor block are named after
-// their numeric-keypad twins ("Num 7" for Home), as the platform's key-name
-// table does when asked without the extended-key bit. Empty for an unknown
-// code. The same on every host.
+// The name a keyboard shows for a key, as menus print it in shortcuts, in
+// the words of Linux desktops ("PgUp", "Del", "Num +", "F5", "S"); the
+// keypad's own keys are "Num" and their symbol. Empty for an unknown code.
+// The same on every host.
 std::string keyName(int virtualKey);
 
 }  // namespace host

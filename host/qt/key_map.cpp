@@ -1,32 +1,54 @@
 #include "host/qt/key_map.h"
 
 #include <Qt>
+#include <string_view>
 
 #include "host/keys.h"
 
 namespace host::qt {
 
-int virtualKeyFor(int k, bool keypad) {
-    if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
-    if (k >= Qt::Key_0 && k <= Qt::Key_9) return keypad ? VK_NUMPAD0 + (k - Qt::Key_0) : k;
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return VK_F1 + (k - Qt::Key_F1);
-    if (keypad) {
-        switch (k) {
-            case Qt::Key_Plus:
-                return VK_ADD;
-            case Qt::Key_Minus:
-                return VK_SUBTRACT;
-            case Qt::Key_Asterisk:
-                return VK_MULTIPLY;
-            case Qt::Key_Slash:
-                return VK_DIVIDE;
-            case Qt::Key_Period:
-            case Qt::Key_Comma:
-                return VK_DECIMAL;
-            default:
-                break;
-        }
+namespace {
+
+// The US layout's symbols on the rows of the main block, by native scan
+// code (the X keycode, evdev code + 8); letters in upper case, as Qt numbers
+// its keys.
+struct PlaceRow {
+    std::uint32_t first;
+    std::string_view symbols;
+};
+constexpr PlaceRow kPlaceRows[] = {
+    {10, "1234567890-="},
+    {24, "QWERTYUIOP[]"},
+    {38, "ASDFGHJKL;'`"},
+    {51, "\\ZXCVBNM,./"},
+};
+constexpr std::uint32_t kDigitRow = 10, kDigitRowEnd = 20;
+
+// The keypad's own codes; 0 for the keys it shares with the cursor block
+// (with Num Lock off it makes Home, Page Up, Delete, ...).
+int keypadKey(int k) {
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return VK_NUMPAD0 + (k - Qt::Key_0);
+    switch (k) {
+        case Qt::Key_Plus:
+            return VK_ADD;
+        case Qt::Key_Minus:
+            return VK_SUBTRACT;
+        case Qt::Key_Asterisk:
+            return VK_MULTIPLY;
+        case Qt::Key_Slash:
+            return VK_DIVIDE;
+        case Qt::Key_Period:
+        case Qt::Key_Comma:
+            return VK_DECIMAL;
+        default:
+            return 0;
     }
+}
+
+// The keys named by their symbol: the function, editing and cursor keys, the
+// modifiers, and the ASCII punctuation of the US keys beside the letters.
+int namedKey(int k) {
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return VK_F1 + (k - Qt::Key_F1);
     switch (k) {
         case Qt::Key_Backspace:
             return VK_BACK;
@@ -107,6 +129,14 @@ int virtualKeyFor(int k, bool keypad) {
         case Qt::Key_Apostrophe:
         case Qt::Key_QuoteDbl:
             return VK_OEM_7;
+        default:
+            return 0;
+    }
+}
+
+// The digit keys of a US layout by their shifted symbols.
+int shiftedDigit(int k) {
+    switch (k) {
         case Qt::Key_Exclam:
             return '1';
         case Qt::Key_At:
@@ -130,6 +160,32 @@ int virtualKeyFor(int k, bool keypad) {
         default:
             return 0;
     }
+}
+
+// The code of a key on a US layout, by Qt's key number.
+int usKey(int k) {
+    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) return k;
+    return namedKey(k);
+}
+
+// The code of the US key in a place of the main block, or 0.
+int virtualKeyAtPlace(std::uint32_t scan) {
+    for (const PlaceRow& row : kPlaceRows)
+        if (scan >= row.first && scan - row.first < row.symbols.size())
+            return usKey(row.symbols[scan - row.first]);
+    return 0;
+}
+
+}  // namespace
+
+int virtualKeyFor(int k, bool keypad, std::uint32_t scan) {
+    if (keypad)
+        if (const int code = keypadKey(k)) return code;
+    if (!keypad && scan >= kDigitRow && scan < kDigitRowEnd) return virtualKeyAtPlace(scan);
+    if (const int code = usKey(k)) return code;
+    if (!keypad)
+        if (const int code = virtualKeyAtPlace(scan)) return code;
+    return shiftedDigit(k);
 }
 
 bool isExtendedKey(int vk, bool keypad) {

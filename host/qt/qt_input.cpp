@@ -190,7 +190,9 @@ bool QtHost::wheelEvent(CoreWindow& w, QEvent* event) {
 bool QtHost::keyEvent(CoreWindow& w, QEvent* event) {
     auto* e = static_cast<QKeyEvent*>(event);
     const bool keypad = e->modifiers() & Qt::KeypadModifier;
-    const int vk = virtualKeyFor(e->key(), keypad);
+    // The key's place decides where its symbol would mislead: the digit row
+    // of a French layout, the letters of a Cyrillic one.
+    const int vk = virtualKeyFor(e->key(), keypad, e->nativeScanCode());
     if (vk == 0) return false;
     const bool up = event->type() == QEvent::KeyRelease;
     // Held keys repeat as further key-downs only, without releases between.

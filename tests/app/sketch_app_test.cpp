@@ -149,7 +149,9 @@ TEST_F(SketchAppTest, MenuShowsShortcutsHelpDisabledAndFullScreenChecked) {
         EXPECT_EQ(host.menuItem(file, 0)->text, "&New   \tCtrl+N");
         EXPECT_EQ(host.menuItem(file, 5)->text, "Save &As...   \tCtrl+Shift+S");
         EXPECT_EQ(host.menuItem(file, 9)->text, "Auto Save");  // no accelerator
-        EXPECT_EQ(host.menuItem(file, 12)->text, "&Previous Page   \tAlt+Num 9");
+        EXPECT_EQ(host.menuItem(file, 7)->text, "&Delete Permanently   \tCtrl+Shift+Del");
+        EXPECT_EQ(host.menuItem(file, 11)->text, "N&ext Page   \tAlt+PgDown");
+        EXPECT_EQ(host.menuItem(file, 12)->text, "&Previous Page   \tAlt+PgUp");
         // Opening again does not add the shortcut twice.
         host.openMenuBarPopup(frame, 0);
         EXPECT_EQ(host.menuItem(file, 0)->text, "&New   \tCtrl+N");

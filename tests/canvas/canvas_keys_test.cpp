@@ -154,6 +154,39 @@ TEST_F(KeysTest, PenSizeKeysRepeatWithoutBoundAndKeypadKeysScaleTheViewOrTheRadi
     EXPECT_DOUBLE_EQ(inside(view).penSize, 10);
 }
 
+TEST_F(KeysTest, MainRowPlusAndMinusActAsTheKeypadsWithTheSameModifiers) {
+    // Where a line's first point shows, and the pen's size, after one key on
+    // a new page.
+    struct Seen {
+        Vec3 point;
+        double pen;
+    };
+    auto after = [&](int vk, Modifiers mods) {
+        view.newPage();
+        inside(view).penSize = 10;
+        mouseLine(100, 200, 100);
+        key(vk, mods);
+        return Seen{shown(0), inside(view).penSize};
+    };
+    const Seen untouched = after(VK_F12, {});
+    for (const Modifiers mods : {Modifiers{}, kShift, kCtrl, kCtrlShift}) {
+        for (const auto& [keypad, mainRow] :
+             {std::pair{VK_ADD, VK_OEM_PLUS}, std::pair{VK_SUBTRACT, VK_OEM_MINUS}}) {
+            const Seen want = after(keypad, mods);
+            const Seen got = after(mainRow, mods);
+            const std::string what = "key " + std::to_string(mainRow) +
+                                     (mods.shift ? " shift" : "") + (mods.control ? " ctrl" : "");
+            // The keypad key changed something: equal results are no accident.
+            EXPECT_TRUE(want.point.x != untouched.point.x || want.point.z != untouched.point.z)
+                << what;
+            EXPECT_FLOAT_EQ(got.point.x, want.point.x) << what;
+            EXPECT_FLOAT_EQ(got.point.y, want.point.y) << what;
+            EXPECT_FLOAT_EQ(got.point.z, want.point.z) << what;
+            EXPECT_DOUBLE_EQ(got.pen, want.pen) << what;
+        }
+    }
+}
+
 TEST_F(KeysTest, ViewKeysPanMirrorResetAndShrinkOnTheTimer) {
     mouseLine(100, 200, 100);
     const Vec3 at = shown(0);

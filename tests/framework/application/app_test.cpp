@@ -175,8 +175,8 @@ TEST_F(AppTest, AcceleratorNamesShowModifiersAndKeyNames) {
         EXPECT_EQ(app.acceleratorName(40009), "Ctrl+Shift+S");
         EXPECT_EQ(app.acceleratorName(40006), "Ctrl+S");
         EXPECT_EQ(app.acceleratorName(130), "Alt+/");
-        EXPECT_EQ(app.acceleratorName(40011), "Ctrl+Shift+Num Del");
-        EXPECT_EQ(app.acceleratorName(40033), "Alt+Num 7");
+        EXPECT_EQ(app.acceleratorName(40011), "Ctrl+Shift+Del");
+        EXPECT_EQ(app.acceleratorName(40033), "Alt+Home");
         EXPECT_EQ(app.acceleratorName(40005), "F11");
         EXPECT_EQ(app.acceleratorName(40004), "");  // no accelerator
         host.postMessage(app.frame->handle(), WM_CLOSE, 0, 0);

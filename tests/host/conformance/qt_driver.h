@@ -10,6 +10,7 @@
 #include <QPointingDevice>
 #include <QTabletEvent>
 #include <QWidget>
+#include <string_view>
 
 #include "host/keys.h"
 #include "host/qt/qt_host.h"
@@ -32,21 +33,31 @@ class QtDriver {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     void key(host::Window window, int vk, bool down, bool shift) {
-        // What a US keyboard layout makes Qt report for the few keys the
-        // suite presses.
+        // What a US keyboard layout makes the X server and Qt report for the
+        // few keys the suite presses: the symbol, the key's X keycode and
+        // the text.
         int qtKey = 0;
+        std::uint32_t keycode = 0;
         QString text;
         if (vk >= 'A' && vk <= 'Z') {
             qtKey = Qt::Key_A + (vk - 'A');
             text = QChar(shift ? vk : vk - 'A' + 'a');
+            const std::string_view rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+            const std::uint32_t rowStarts[] = {24, 38, 52};
+            for (int r = 0; r < 3; ++r)
+                if (const auto at = rows[r].find(char(vk)); at != std::string_view::npos)
+                    keycode = rowStarts[r] + std::uint32_t(at);
         } else if (vk >= '0' && vk <= '9') {
-            qtKey = Qt::Key_0 + (vk - '0');
-            text = QChar(shift ? ")!@#$%^&*("[vk - '0'] : vk);
+            const int digit = vk - '0';
+            text = QChar(shift ? ")!@#$%^&*("[digit] : vk);
+            qtKey = shift ? text[0].unicode() : Qt::Key_0 + digit;  // Qt::Key_Exclam for '!'
+            keycode = digit == 0 ? 19 : 9 + std::uint32_t(digit);
         } else if (vk == host::VK_SHIFT) {
             qtKey = Qt::Key_Shift;
+            keycode = 50;
         }
         Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
-        QKeyEvent e(down ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, mods,
+        QKeyEvent e(down ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, mods, keycode, 0, 0,
                     down ? text : QString());
         QCoreApplication::sendEvent(host_.clientWidget(window), &e);
     }

@@ -342,6 +342,84 @@ TEST_F(QtHostTest, KeysBecomeKeyAndCharacterMessages) {
     }
 }
 
+TEST_F(QtHostTest, KeysActByTheirPlaceWhereTheLayoutsSymbolWouldMislead) {
+    Window w = make(100, 100);
+    host_.showWindow(w, SW_SHOW);
+    host_.setFocus(w);
+    QWidget* client = host_.clientWidget(w);
+    drain();
+
+    // A press and release as the X server and Qt report them: the key's
+    // symbol, its X keycode and the text it makes. Answers the key code of
+    // the key-down and the character it translated to (0 for none).
+    struct Heard {
+        WParam key;
+        WParam character;
+        bool extended;
+    };
+    auto press = [&](int key, std::uint32_t keycode, const QString& text,
+                     Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent down(QEvent::KeyPress, key, mods, keycode, 0, 0, text);
+        QCoreApplication::sendEvent(client, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, mods, keycode, 0, 0, QString());
+        QCoreApplication::sendEvent(client, &up);
+        Heard heard{0, 0, false};
+        Message m;
+        while (host_.peekMessage(m, kNoWindow, 0, 0, true)) {
+            if (m.message == WM_KEYDOWN) {
+                heard.key = m.wParam;
+                heard.extended = m.lParam & kKeyExtended;
+                host_.translateMessage(m);
+            } else if (m.message == WM_CHAR) {
+                heard.character = m.wParam;
+            }
+        }
+        return heard;
+    };
+
+    {  // A French layout: the digit row by its place, letters by the layout.
+        Heard h = press(Qt::Key_Ampersand, 10, QStringLiteral("&"));
+        EXPECT_EQ(h.key, WParam('1'));
+        EXPECT_EQ(h.character, WParam('&'));  // the layout still says what it types
+        EXPECT_EQ(press(Qt::Key_1, 10, QStringLiteral("1"), Qt::ShiftModifier).key, WParam('1'));
+        h = press(Qt::Key_Eacute, 11, QString(QChar(0xE9)));
+        EXPECT_EQ(h.key, WParam('2'));
+        EXPECT_EQ(h.character, WParam(0xE9));
+        EXPECT_EQ(press(Qt::Key_Minus, 15, QStringLiteral("-")).key, WParam('6'));
+        EXPECT_EQ(press(Qt::Key_A, 24, QStringLiteral("a")).key, WParam('A'));  // in Q's place
+        EXPECT_EQ(press(Qt::Key_Q, 38, QStringLiteral("q")).key, WParam('Q'));
+        EXPECT_EQ(press(Qt::Key_Equal, 21, QStringLiteral("=")).key, WParam(VK_OEM_PLUS));
+        EXPECT_EQ(press(Qt::Key_Exclam, 61, QStringLiteral("!")).key, WParam(VK_OEM_2));
+        EXPECT_EQ(press(Qt::Key_Ugrave, 48, QString(QChar(0xF9))).key, WParam(VK_OEM_7));
+    }
+    {  // A Russian layout: the keys of the US letters' places.
+        Heard h = press(0x41A, 27, QString(QChar(0x43A)));  // Cyrillic ka
+        EXPECT_EQ(h.key, WParam('R'));
+        EXPECT_EQ(h.character, 0u);  // beyond the program's 8-bit text
+        EXPECT_EQ(press(0x41B, 45, QString(QChar(0x43B))).key, WParam('K'));  // el
+        h = press(0x42B, 39, QString(QChar(0x19)), Qt::ControlModifier);      // Ctrl+yeru
+        EXPECT_EQ(h.key, WParam('S'));
+        EXPECT_EQ(h.character, WParam(0x13));                                      // as Ctrl+S
+        EXPECT_EQ(press(0x416, 47, QString(QChar(0x436))).key, WParam(VK_OEM_1));  // zhe
+    }
+    {  // The keypad with Num Lock off is the cursor block's twin, without the
+       // extended bit; with Num Lock on it has its own codes.
+        Heard h = press(Qt::Key_PageUp, 81, QString(), Qt::KeypadModifier);
+        EXPECT_EQ(h.key, WParam(VK_PRIOR));
+        EXPECT_FALSE(h.extended);
+        h = press(Qt::Key_PageUp, 112, QString());
+        EXPECT_EQ(h.key, WParam(VK_PRIOR));
+        EXPECT_TRUE(h.extended);
+        EXPECT_EQ(press(Qt::Key_Delete, 91, QString(), Qt::KeypadModifier).key, WParam(VK_DELETE));
+        EXPECT_EQ(press(Qt::Key_9, 81, QStringLiteral("9"), Qt::KeypadModifier).key,
+                  WParam(VK_NUMPAD0 + 9));
+    }
+    {  // A key of unknown place (made by a program) reads as on a US layout.
+        EXPECT_EQ(press(Qt::Key_Ampersand, 0, QStringLiteral("&")).key, WParam('7'));
+        EXPECT_EQ(press(0x41A, 0, QString(QChar(0x43A))).key, 0u);  // no key message at all
+    }
+}
+
 // Answers a caption to the hit test while Shift is held for the press, and
 // pulls a dragged right edge in by 3 pixels.
 LResult captionWithShiftProc(Window w, std::uint32_t m, WParam wp, LParam lp) {
