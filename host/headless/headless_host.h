@@ -62,6 +62,7 @@ struct ShellCall {
 // What a picture for the clipboard was asked to be.
 struct PictureRequest {
     std::optional<Rect> frame;  // 0.01 mm; none: the bounds of what is drawn
+    double scale = 1;           // units per pixel of the reference
     std::string description;
 };
 
@@ -190,6 +191,7 @@ class HeadlessHost : public HostCore {
     std::unique_ptr<DeviceContext> getDC(Window window) override;
     std::unique_ptr<DeviceContext> createMemoryContext(const PixelView& pixels) override;
     std::unique_ptr<DeviceContext> createPicture(const DeviceContext& reference, const Rect* frame,
+                                                 double scale,
                                                  std::string_view description) override;
     Icon stockIcon(StockIcon which) override;
     Icon programIcon() override;

@@ -40,7 +40,7 @@ std::vector<DrawOp> expectedPage(headless::HeadlessHost& h, const Rect& client) 
     EXPECT_TRUE(loadSketchFile(kExample, sketch));
     sketch.setWindowFit(client.width(), client.height());
     std::unique_ptr<DeviceContext> screen = h.getDC(kNoWindow);
-    std::unique_ptr<DeviceContext> picture = h.createPicture(*screen, nullptr, "");
+    std::unique_ptr<DeviceContext> picture = h.createPicture(*screen, nullptr, 1.0, "");
     drawSketchVector(h, *picture, sketch, double(kPageWidth) / client.width());
     DrawOp paper;
     paper.kind = DrawOp::Kind::fillRect;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -210,7 +211,7 @@ TEST_F(QtServicesTest, PictureGoesToTheClipboardAsSvgAndPng) {
     ASSERT_NE(screen, nullptr);
     EXPECT_GT(screen->deviceCaps(HORZRES), 0);
     std::unique_ptr<DeviceContext> picture =
-        host_.createPicture(*screen, nullptr, std::string_view("Penwick\0Page 1\0\0", 16));
+        host_.createPicture(*screen, nullptr, 1.0, std::string_view("Penwick\0Page 1\0\0", 16));
     Brush red = host_.createSolidBrush(rgb(255, 0, 0));
     picture->selectBrush(red);
     picture->setFillMode(FillMode::winding);
@@ -288,6 +289,46 @@ TEST_F(QtServicesTest, PrinterContextPrintsTwoPagesToPdf) {
     EXPECT_EQ(printer->startDocument("Sketchbook"), 0);
     EXPECT_NE(errno, 0) << "for the system's text";
     EXPECT_EQ(printer->startPage(), 0);
+}
+
+TEST_F(QtServicesTest, PictureDrawnFinerThanTheScreenStatesItsTrueSize) {
+    // A window of 800 x 600 pixels drawn at 12.5 units a pixel: the SVG's
+    // view box holds the units, its size the window's millimetres on the
+    // screen, and the PNG (4096 pixels wide at most) a density that gives
+    // the same size.
+    std::unique_ptr<DeviceContext> screen = host_.getDC(kNoWindow);
+    ASSERT_NE(screen, nullptr);
+    const double mmPerPixel = double(screen->deviceCaps(HORZSIZE)) / screen->deviceCaps(HORZRES);
+    ASSERT_GT(mmPerPixel, 0);
+    const Rect frame{0, 0, int(800 * mmPerPixel * 100), int(600 * mmPerPixel * 100)};
+    std::unique_ptr<DeviceContext> picture = host_.createPicture(*screen, &frame, 12.5, "");
+    Brush blue = host_.createSolidBrush(rgb(0, 0, 255));
+    picture->selectBrush(blue);
+    picture->fillRect({0, 0, 5000, 7500});  // the left half
+    ASSERT_TRUE(host_.openClipboard(kNoWindow));
+    host_.emptyClipboard();
+    ASSERT_TRUE(host_.setClipboardPicture(std::move(picture)));
+    host_.closeClipboard();
+    host_.deleteBrush(blue);
+
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    const std::string svg = data->data(QStringLiteral("image/svg+xml")).toStdString();
+    EXPECT_NE(svg.find("viewBox=\"0 0 10000 7500\""), std::string::npos) << svg;
+    const std::size_t width = svg.find(" width=\"");
+    const std::size_t height = svg.find(" height=\"");
+    ASSERT_NE(width, std::string::npos);
+    ASSERT_NE(height, std::string::npos);
+    EXPECT_NEAR(std::stod(svg.substr(width + 8)), 800 * mmPerPixel, 0.05) << svg;
+    EXPECT_NEAR(std::stod(svg.substr(height + 9)), 600 * mmPerPixel, 0.05) << svg;
+
+    QImage png = QImage::fromData(data->data(QStringLiteral("image/png")), "PNG");
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.size(), QSize(4096, 3072));
+    EXPECT_NEAR(4096 * 1000.0 / png.dotsPerMeterX(), 800 * mmPerPixel, 0.1) << "millimetres";
+    EXPECT_NEAR(3072 * 1000.0 / png.dotsPerMeterY(), 600 * mmPerPixel, 0.1) << "millimetres";
+    EXPECT_EQ(png.pixelColor(2046, 1536), QColor(0, 0, 255));
+    EXPECT_EQ(png.pixelColor(2050, 1536).alpha(), 0) << "the right half is empty";
 }
 
 TEST_F(QtServicesTest, MenuBarTakesRoomAndSendsCommands) {
