@@ -77,6 +77,12 @@ struct PrintedDocument {
     std::string outputFile;
     std::vector<std::vector<DrawOp>> pages;
     bool ended = false;
+    // The page the printer context drew on: its dots (300 per inch) and
+    // millimetres, the paper as turned less the margins chosen.
+    int pageWidth = 0;
+    int pageHeight = 0;
+    int pageWidthMm = 0;
+    int pageHeightMm = 0;
 };
 
 class HeadlessHost : public HostCore {

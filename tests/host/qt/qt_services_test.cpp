@@ -331,6 +331,44 @@ TEST_F(QtServicesTest, PictureDrawnFinerThanTheScreenStatesItsTrueSize) {
     EXPECT_EQ(png.pixelColor(2050, 1536).alpha(), 0) << "the right half is empty";
 }
 
+TEST_F(QtServicesTest, PrinterContextPrintsOnThePaperTurnedAndInsideTheMargins) {
+    PrintSettings settings;
+    settings.outputFile = qt_test::scratchFolder() + "/a5.pdf";
+    settings.paperName = "A5";
+    settings.paperWidthMm = 148;
+    settings.paperHeightMm = 210;
+    settings.orientation = PageOrientation::landscape;
+    // A file without margins chosen: the whole paper, turned.
+    std::unique_ptr<PrinterContext> printer = host_.createPrinterContext(settings);
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->dc().deviceCaps(HORZSIZE), 210);
+    EXPECT_EQ(printer->dc().deviceCaps(VERTSIZE), 148);
+    const double dotsPerMm = printer->dc().deviceCaps(HORZRES) / 210.0;
+    // Qt's A5 is 420 points high: 148.17 mm.
+    EXPECT_NEAR(printer->dc().deviceCaps(VERTRES), 148 * dotsPerMm, 15);
+    ASSERT_GT(printer->startDocument("A5"), 0);
+    ASSERT_GT(printer->startPage(), 0);
+    ASSERT_GT(printer->endPage(), 0);
+    ASSERT_GT(printer->endDocument(), 0);
+    printer.reset();
+    const std::string info = run("pdfinfo '" + settings.outputFile + "' 2>&1");
+    // 210 x 148 mm is 595.3 x 419.5 points.
+    double width = 0, height = 0;
+    const std::size_t size = info.find("Page size:");
+    ASSERT_NE(size, std::string::npos) << info;
+    ASSERT_EQ(std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &width, &height), 2) << info;
+    EXPECT_NEAR(width, 595.3, 0.8) << info;
+    EXPECT_NEAR(height, 419.5, 0.8) << info;
+    EXPECT_NE(info.find("(A5)"), std::string::npos) << info;
+
+    // Margins chosen: the page is what lies inside them.
+    settings.margins = PageMargins{10, 20, 10, 20};
+    printer = host_.createPrinterContext(settings);
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->dc().deviceCaps(HORZSIZE), 190);
+    EXPECT_EQ(printer->dc().deviceCaps(VERTSIZE), 108);
+}
+
 TEST_F(QtServicesTest, MenuBarTakesRoomAndSendsCommands) {
     Window w = make(300, 200);
     host_.showWindow(w, SW_SHOW);
