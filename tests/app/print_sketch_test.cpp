@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -56,14 +57,14 @@ std::vector<DrawOp> expectedPage(headless::HeadlessHost& h, const Rect& client,
 
 class PrintTest : public HeadlessTest {
   protected:
-    // Runs the program on the example with `steps` run one per idle pass,
-    // then File > Exit.
-    void runProgram(std::vector<std::function<void()>> steps) {
+    // Runs the program on the example (or `file`) with `steps` run one per
+    // idle pass, then File > Exit.
+    void runProgram(std::vector<std::function<void()>> steps, const std::string& file = kExample) {
         host.whenIdle([&] { main = app.mainFrame()->handle(); });
         for (auto& step : steps)
             host.whenIdle(std::move(step));
         host.whenIdle([&] { app.mainFrame()->post(WM_COMMAND, kCommandExit, 0); });
-        EXPECT_EQ(app.run(&programResources(), "\"" + kExample + "\"", SW_SHOW), 0);
+        EXPECT_EQ(app.run(&programResources(), "\"" + file + "\"", SW_SHOW), 0);
     }
     Window mainWindow() const { return main; }
     void pressCtrlP() { host.keyDown('P', {false, true, false}); }
@@ -300,6 +301,43 @@ TEST_F(PrintTest, ThePageIsThePaperTheDialogChoseTurnedAndInsideItsMargins) {
     EXPECT_EQ(offered[1].paperName, "A5");
     EXPECT_EQ(offered[1].orientation, PageOrientation::landscape);
     EXPECT_EQ(offered[1].margins, (PageMargins{10, 5, 10, 5}));
+}
+
+TEST_F(PrintTest, TheRepeatCommandWaitsWhilePagesPrint) {
+    host.setPrintDialogHandler([](PrintSettings& s) {
+        s.fromPage = 1;
+        s.toPage = 3;
+        return true;
+    });
+    // Each page takes a tenth of a second: the canvas's timer falls due
+    // between pages.
+    host.setPagePrintedHandler([&](std::size_t) { host.advance(100); });
+    CanvasView* view = nullptr;
+    Transform3D before, after;
+    // The repeat command changes the view, which is saved on exit: a copy.
+    const std::string copy = (folder() / "flower.wnk").string();
+    std::filesystem::copy_file(kExample, copy);
+    std::vector<std::function<void()>> steps{
+        [&] {
+            view = app.mainFrame()->view();
+            host.keyDown(VK_F7);  // repeat "scale 0.995" at every tick
+        },
+        [&] {
+            before = view->page().pageTransform();
+            printSketch(*view, "", remembered);
+            after = view->page().pageTransform();
+        },
+        // After printing the repeat command goes on.
+        [&] { host.advance(100); },
+        [&] { EXPECT_NE(view->page().pageTransform(), after) << "the repeat command runs again"; },
+    };
+    runProgram(std::move(steps), copy);
+    EXPECT_EQ(after, before) << "no tick changed the view while printing";
+    ASSERT_EQ(host.printedDocuments().size(), 1u);
+    const headless::PrintedDocument& document = host.printedDocuments()[0];
+    ASSERT_EQ(document.pages.size(), 3u);
+    EXPECT_EQ(document.pages[1], document.pages[0]);
+    EXPECT_EQ(document.pages[2], document.pages[0]);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #   scenario.sh PENWICK PENWICK_EXPORT SKETCH_CENSUS SOURCE_DIR
 set -u
 penwick=$1 exporter=$2 census=$3 source_dir=$4
-width=800 height=600
+# The screen; a scenario may set screen_width, screen_height and screen_dpi
+# (Xvfb's dots per inch) first.
+width=${screen_width:-800} height=${screen_height:-600}
 
 if ! command -v Xvfb >/dev/null; then
     echo "SKIP: Xvfb is not installed (Debian package xvfb); the scenario did not run"
@@ -35,7 +37,7 @@ fail() {
 }
 
 source "$source_dir/tests/support/xvfb.sh"
-start_xvfb "$width" "$height" "$work" || exit 1
+start_xvfb "$width" "$height" "$work" "${screen_dpi:-}" || exit 1
 
 # Qt finds the documents folder through the XDG user folders file.
 documents="$work/documents"
