@@ -31,8 +31,10 @@ host::PrintSettings firstSettings() {
 
 // Handles every message already waiting, the "Printing" dialog's keys
 // (Escape, Enter, Space on Cancel) included, without waiting for more.
-// Answers false when the program is asked to quit; the quit message is
-// queued again for the main loop.
+// Timer ticks are passed over: the canvas's repeat command and any other
+// timer work wait until printing ends, so every page of the range shows the
+// same picture. Answers false when the program is asked to quit; the quit
+// message is queued again for the main loop.
 bool handleWaitingMessages(host::Host& h, host::Window dialog) {
     host::Message message;
     while (h.peekMessage(message, host::kNoWindow, 0, 0, true)) {
@@ -40,6 +42,7 @@ bool handleWaitingMessages(host::Host& h, host::Window dialog) {
             h.postQuitMessage(int(message.wParam));
             return false;
         }
+        if (message.message == host::WM_TIMER) continue;
         if (isDialogMessage(dialog, message)) continue;
         h.translateMessage(message);
         h.dispatchMessage(message);
@@ -63,9 +66,11 @@ bool printPages(host::Host& h, host::PrinterContext& printer, CanvasView& canvas
     host::DeviceContext& dc = printer.dc();
     const int pageWidth = dc.deviceCaps(host::HORZRES);
     const int pageHeight = dc.deviceCaps(host::VERTRES);
-    // A window without width (never shown) prints at the page's own scale.
-    const int windowWidth = std::max(h.clientRect(mainWindow).width(), 1);
-    const double scale = double(pageWidth) / windowWidth;
+    // The canvas draws in its own units (on a high-density screen, the
+    // screen's pixels), so its width in them fills the page's. A canvas
+    // without width (never shown) prints at the page's own scale.
+    const int canvasWidth = std::max(h.clientRect(canvas.handle()).width(), 1);
+    const double scale = double(pageWidth) / canvasWidth;
     for (int page = std::max(settings.fromPage, 1); page <= settings.toPage; ++page) {
         if (!handleWaitingMessages(h, progress.handle())) return true;
         if (!progress.isValid() || !h.isVisible(progress.handle())) return true;

@@ -1,13 +1,15 @@
 #pragma once
-// Printing the visible canvas: the print dialog with a page range, then one
-// copy of what the window shows per page number of the range, each on a
-// page filled with the paper colour and drawn by the vector drawing so that
-// the main window's width fills the page's width (what lies below the
-// page's height is cut off). A "Printing" dialog with a Cancel button is
+// Printing the visible canvas: the print dialog with a page range, paper,
+// orientation and margins, then one copy of what the window shows per page
+// number of the range, each on a page (the paper as the dialog turned it,
+// inside its margins) filled with the paper colour and drawn by the vector
+// drawing so that the canvas's width fills the page's width (what lies below
+// the page's height is cut off). A "Printing" dialog with a Cancel button is
 // shown meanwhile, owned by the main window, which stays disabled until
 // printing ends; messages are handled between pages, so Cancel stops before
-// the next one. Printing into a PDF file is the same: the desktop's print
-// dialog offers it as a printer.
+// the next one, but timer ticks are not, so no page differs from the others.
+// Printing into a PDF file is the same: the desktop's print dialog offers it
+// as a printer.
 //
 // Steps and their failures:
 //   dialog cancelled                -> nothing else happens

@@ -1,7 +1,8 @@
 // The canvas's vector copy: the visible window, or the whole drawing, as a
 // picture on the clipboard (SVG with a PNG beside it on the desktop), drawn
 // by the same vector drawing as printing, the larger side of what is copied
-// becoming 10000 units of the display.
+// becoming 10000 units, and stated at its true size on the display: the
+// window's pixels at the display's millimetres per pixel.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -15,12 +16,12 @@ namespace {
 constexpr double kCopiedUnits = 10000;
 constexpr std::string_view kDescription = "A Meta File";
 
-// e x (v x size x 100 / resolution): a distance in pixels at the copy's
-// scale in 0.01 mm, the products formed as integers first.
-int hundredthsOfMm(double e, int v, int sizeMm, int resolution) {
+// v x size x 100 / resolution: a distance in the display's pixels in
+// 0.01 mm, the products formed as integers first.
+int hundredthsOfMm(int v, int sizeMm, int resolution) {
     if (resolution <= 0) return 0;
     const int64_t product = int64_t(v) * sizeMm * 100;
-    return int(std::trunc(e * double(product) / resolution));
+    return int(product / resolution);
 }
 
 void tell(host::Host& h, host::Window owner, std::string_view text) {
@@ -49,14 +50,14 @@ void CanvasView::copyAsMetafile(bool wholeDrawing) {
         e = kCopiedUnits / side;
     } else {
         e = std::max(kCopiedUnits / std::max(client.width(), client.height()), 1.0);
-        frame = {hundredthsOfMm(e, client.left, sizeX, resX),
-                 hundredthsOfMm(e, client.top, sizeY, resY),
-                 hundredthsOfMm(e, client.right, sizeX, resX),
-                 hundredthsOfMm(e, client.bottom, sizeY, resY)};
+        // The picture is drawn at e but states the window's own size.
+        frame = {hundredthsOfMm(client.left, sizeX, resX), hundredthsOfMm(client.top, sizeY, resY),
+                 hundredthsOfMm(client.right, sizeX, resX),
+                 hundredthsOfMm(client.bottom, sizeY, resY)};
     }
 
     std::unique_ptr<host::DeviceContext> picture =
-        h.createPicture(*reference, wholeDrawing ? nullptr : &frame, kDescription);
+        h.createPicture(*reference, wholeDrawing ? nullptr : &frame, e, kDescription);
     if (!picture) return tell(h, handle(), "Failed to create meta file!");
     if (!wholeDrawing) {
         const host::ColourRef paper =

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,21 @@ inline constexpr std::uint32_t PD_NOSELECTION = 0x00000004;
 inline constexpr std::uint32_t PD_PAGENUMS = 0x00000002;
 inline constexpr std::uint32_t PD_PRINTSETUP = 0x00000040;
 
+enum class PageOrientation { portrait, landscape };
+
+// Margins of a page in millimetres, on the page as it is turned.
+struct PageMargins {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    bool operator==(const PageMargins&) const = default;
+};
+
 // What the print dialog shows and answers; kept by the caller between runs
-// so that the chosen printer is offered again.
+// so that the chosen printer, paper and layout are offered again. The
+// printer context made from it prints on that paper, so turned, inside
+// those margins: its HORZRES x VERTRES (HORZSIZE x VERTSIZE) are that area.
 struct PrintSettings {
     std::uint32_t flags = 0;
     int fromPage = 1;
@@ -80,6 +94,15 @@ struct PrintSettings {
     int copies = 1;
     std::string printerName;  // empty: the default printer
     std::string outputFile;   // non-empty: print into this PDF file instead
+    // The paper upright, in millimetres, with its name ("A5", "Letter");
+    // 0 x 0: the printer's own paper.
+    std::string paperName;
+    double paperWidthMm = 0;
+    double paperHeightMm = 0;
+    PageOrientation orientation = PageOrientation::portrait;
+    // The margins the user chose; none: the printer's own page, which is
+    // the part of the paper it can reach (for a PDF file the whole paper).
+    std::optional<PageMargins> margins;
 };
 
 // A print job on one printer. startDocument / startPage / endPage /

@@ -189,11 +189,13 @@ class Host : public ClipboardServices,
     virtual std::unique_ptr<DeviceContext> getDC(Window window) = 0;
     // A context that draws into `pixels`, which must outlive it.
     virtual std::unique_ptr<DeviceContext> createMemoryContext(const PixelView& pixels) = 0;
-    // A vector recording of what is drawn on it, in the units of `reference`,
-    // to be put on the clipboard (clipboardSetPicture). `frame` is the
-    // picture's size in 0.01 mm, or null to take the bounds of what is drawn.
+    // A vector recording of what is drawn on it, to be put on the clipboard
+    // (setClipboardPicture). It is drawn at `scale` units per pixel of
+    // `reference` (a finer grid than the reference's pixels), and stated at
+    // its true size on the reference: `frame`, from (0, 0), is that size in
+    // 0.01 mm, or null to take the bounds of what is drawn.
     virtual std::unique_ptr<DeviceContext> createPicture(const DeviceContext& reference,
-                                                         const Rect* frame,
+                                                         const Rect* frame, double scale,
                                                          std::string_view description) = 0;
 
     virtual Brush createSolidBrush(ColourRef colour) = 0;

@@ -235,10 +235,10 @@ std::unique_ptr<DeviceContext> HeadlessHost::createMemoryContext(const PixelView
 }
 
 std::unique_ptr<DeviceContext> HeadlessHost::createPicture(const DeviceContext& reference,
-                                                           const Rect* frame,
+                                                           const Rect* frame, double scale,
                                                            std::string_view description) {
     pictures_.push_back(
-        {frame ? std::optional<Rect>(*frame) : std::nullopt, std::string(description)});
+        {frame ? std::optional<Rect>(*frame) : std::nullopt, scale, std::string(description)});
     if (!picturesAvailable_) return nullptr;
     return std::make_unique<RecordingContext>(
         environment(), reference.deviceCaps(HORZRES), reference.deviceCaps(VERTRES),

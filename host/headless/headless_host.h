@@ -62,6 +62,7 @@ struct ShellCall {
 // What a picture for the clipboard was asked to be.
 struct PictureRequest {
     std::optional<Rect> frame;  // 0.01 mm; none: the bounds of what is drawn
+    double scale = 1;           // units per pixel of the reference
     std::string description;
 };
 
@@ -76,6 +77,12 @@ struct PrintedDocument {
     std::string outputFile;
     std::vector<std::vector<DrawOp>> pages;
     bool ended = false;
+    // The page the printer context drew on: its dots (300 per inch) and
+    // millimetres, the paper as turned less the margins chosen.
+    int pageWidth = 0;
+    int pageHeight = 0;
+    int pageWidthMm = 0;
+    int pageHeightMm = 0;
 };
 
 class HeadlessHost : public HostCore {
@@ -190,6 +197,7 @@ class HeadlessHost : public HostCore {
     std::unique_ptr<DeviceContext> getDC(Window window) override;
     std::unique_ptr<DeviceContext> createMemoryContext(const PixelView& pixels) override;
     std::unique_ptr<DeviceContext> createPicture(const DeviceContext& reference, const Rect* frame,
+                                                 double scale,
                                                  std::string_view description) override;
     Icon stockIcon(StockIcon which) override;
     Icon programIcon() override;

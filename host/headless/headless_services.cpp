@@ -3,6 +3,8 @@
 // asked.
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <utility>
 
 #include "host/headless/headless_host.h"
 #include "host/window_style.h"
@@ -120,17 +122,33 @@ bool HeadlessHost::printDialog(Window owner, PrintSettings& settings) {
     return true;
 }
 
-// A printer whose pages are recorded into printedDocuments(); a 210 x 297 mm
-// page at 300 dots per inch.
+// A printer whose pages are recorded into printedDocuments(): the paper the
+// settings name (else 210 x 297 mm), turned as they say, less the margins
+// they give, at 300 dots per inch.
 class HeadlessHost::Printer : public PrinterContext {
   public:
-    Printer(HeadlessHost& host, std::string outputFile)
-        : host_(host), outputFile_(std::move(outputFile)) {}
+    Printer(HeadlessHost& host, const PrintSettings& settings)
+        : host_(host), outputFile_(settings.outputFile) {
+        double width = settings.paperWidthMm > 0 ? settings.paperWidthMm : 210;
+        double height = settings.paperHeightMm > 0 ? settings.paperHeightMm : 297;
+        if (settings.orientation == PageOrientation::landscape) std::swap(width, height);
+        if (settings.margins) {
+            width -= settings.margins->left + settings.margins->right;
+            height -= settings.margins->top + settings.margins->bottom;
+        }
+        widthMm_ = int(std::lround(std::max(width, 1.0)));
+        heightMm_ = int(std::lround(std::max(height, 1.0)));
+        width_ = int(std::lround(std::max(width, 1.0) * 300 / 25.4));
+        height_ = int(std::lround(std::max(height, 1.0) * 300 / 25.4));
+        dc_ = std::make_unique<RecordingContext>(host_.environment(), width_, height_, widthMm_,
+                                                 heightMm_, &page_);
+    }
     DeviceContext& dc() override { return *dc_; }
     int startDocument(const std::string& name) override {
         if (document_) return errno = EBUSY, 0;
         if (host_.printDocumentError_ != 0) return errno = host_.printDocumentError_, 0;
-        host_.printed_.push_back({name, outputFile_, {}, false});
+        host_.printed_.push_back(
+            {name, outputFile_, {}, false, width_, height_, widthMm_, heightMm_});
         document_ = host_.printed_.size();
         return int(document_);
     }
@@ -160,8 +178,8 @@ class HeadlessHost::Printer : public PrinterContext {
     HeadlessHost& host_;
     std::string outputFile_;
     std::vector<DrawOp> page_;
-    std::unique_ptr<RecordingContext> dc_ =
-        std::make_unique<RecordingContext>(host_.environment(), 2480, 3508, 210, 297, &page_);
+    int width_ = 0, height_ = 0, widthMm_ = 0, heightMm_ = 0;
+    std::unique_ptr<RecordingContext> dc_;
     std::size_t document_ = 0;  // index + 1 into printed_
     bool pageOpen_ = false;
 };
@@ -171,7 +189,7 @@ std::unique_ptr<PrinterContext> HeadlessHost::createPrinterContext(const PrintSe
         errno = ENODEV;
         return nullptr;
     }
-    return std::make_unique<Printer>(*this, s.outputFile);
+    return std::make_unique<Printer>(*this, s);
 }
 
 // ---- Shell and system -------------------------------------------------------

@@ -59,17 +59,17 @@ QString expandTabs(const QString& text) {
     return out;
 }
 
-DeviceCaps screenCaps() {
+DeviceCaps screenCaps(double k) {
     DeviceCaps caps;
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return caps;
-    caps.widthPx = screen->geometry().width();
-    caps.heightPx = screen->geometry().height();
+    caps.widthPx = int(screen->geometry().width() * k + 0.5);
+    caps.heightPx = int(screen->geometry().height() * k + 0.5);
     caps.widthMm = int(screen->physicalSize().width() + 0.5);
     caps.heightMm = int(screen->physicalSize().height() + 0.5);
     caps.bitsPerPixel = screen->depth();
-    caps.dpiX = int(screen->logicalDotsPerInchX() + 0.5);
-    caps.dpiY = int(screen->logicalDotsPerInchY() + 0.5);
+    caps.dpiX = int(screen->logicalDotsPerInchX() * k + 0.5);
+    caps.dpiY = int(screen->logicalDotsPerInchY() * k + 0.5);
     return caps;
 }
 

@@ -25,8 +25,10 @@ struct DeviceCaps {
     int dpiY = 96;
 };
 
-// The screen's properties (primary screen), as window contexts report them.
-DeviceCaps screenCaps();
+// The screen's properties (primary screen), as window contexts report them;
+// for a window in device pixels (`pixelsPerUnit` of them to Qt's logical
+// unit) counted in those pixels, so that millimetres per pixel hold there.
+DeviceCaps screenCaps(double pixelsPerUnit = 1.0);
 // The properties of any QPaintDevice (images, printers).
 DeviceCaps paintDeviceCaps(const QPaintDevice& device);
 

@@ -24,16 +24,18 @@ QString mimeTypeForFormat(std::string_view format) {
 
 namespace {
 // The picture the program draws for the clipboard: a QPicture for the PNG
-// rendering and an SVG recording, both of the same drawing.
+// rendering and an SVG recording, both of the same drawing, made at `scale`
+// units per pixel of the reference and stated at the reference's size.
 class PictureContext : public PainterContext {
   public:
     PictureContext(const QtHost& host, const DeviceContext& reference, const Rect* frame,
-                   QString description)
+                   double scale, QString description)
         : PainterContext(host,
                          {reference.deviceCaps(HORZRES), reference.deviceCaps(VERTRES),
                           reference.deviceCaps(HORZSIZE), reference.deviceCaps(VERTSIZE), 32,
                           reference.deviceCaps(LOGPIXELSX), reference.deviceCaps(LOGPIXELSY)}),
-          description_(std::move(description)) {
+          description_(std::move(description)),
+          scale_(scale > 0 ? scale : 1.0) {
         if (frame) frame_ = *frame;
         hasFrame_ = frame != nullptr;
         mmPerPixelX_ = reference.deviceCaps(HORZRES) > 0
@@ -48,29 +50,40 @@ class PictureContext : public PainterContext {
         setRecorder(&svg_);
     }
 
-    // The area the picture shows, in the reference's pixels.
+    // The area the picture shows, in its own units.
     QRect box() const {
         if (!hasFrame_) return svg_.bounds();
-        return QRect(0, 0, int(frame_.width() / 100.0 / mmPerPixelX_ + 0.5),
-                     int(frame_.height() / 100.0 / mmPerPixelY_ + 0.5));
+        return QRect(0, 0, int(frame_.width() / 100.0 / mmPerPixelX_ * scale_ + 0.5),
+                     int(frame_.height() / 100.0 / mmPerPixelY_ * scale_ + 0.5));
     }
+    // The SVG, its view box in the picture's units, its size in millimetres.
     QByteArray svg() const {
         QRect b = box();
-        return svg_.document(b, b.width() * mmPerPixelX_, b.height() * mmPerPixelY_, description_);
+        return svg_.document(b, b.width() * mmPerPixelX_ / scale_,
+                             b.height() * mmPerPixelY_ / scale_, description_);
     }
-    // The PNG beside the SVG; at most 4096 pixels on a side.
+    // The PNG beside the SVG: a pixel per unit, at most 4096 on a side, its
+    // density such that it too states the picture's size.
     QImage image() {
         if (painter().isActive()) painter().end();
         QRect b = box();
         if (b.isEmpty()) return {};
-        double scale = std::min(1.0, 4096.0 / std::max(b.width(), b.height()));
-        QImage image(std::max(1, int(b.width() * scale)), std::max(1, int(b.height() * scale)),
+        const double perUnit = std::min(1.0, 4096.0 / std::max(b.width(), b.height()));
+        QImage image(std::max(1, int(b.width() * perUnit)), std::max(1, int(b.height() * perUnit)),
                      QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
-        QPainter p(&image);
-        p.scale(scale, scale);
-        p.translate(-b.topLeft());
-        p.drawPicture(0, 0, picture_);
+        {
+            QPainter p(&image);
+            p.scale(perUnit, perUnit);
+            p.translate(-b.topLeft());
+            p.drawPicture(0, 0, picture_);
+        }
+        // Only now: a picture is played back scaled by the density of what
+        // it is drawn on.
+        image.setDotsPerMeterX(
+            int(1000.0 * image.width() / (b.width() * mmPerPixelX_ / scale_) + 0.5));
+        image.setDotsPerMeterY(
+            int(1000.0 * image.height() / (b.height() * mmPerPixelY_ / scale_) + 0.5));
         return image;
     }
 
@@ -80,13 +93,14 @@ class PictureContext : public PainterContext {
     QString description_;
     Rect frame_;
     bool hasFrame_ = false;
+    double scale_ = 1;
     double mmPerPixelX_ = 0;
     double mmPerPixelY_ = 0;
 };
 }  // namespace
 
 std::unique_ptr<DeviceContext> QtHost::createPicture(const DeviceContext& reference,
-                                                     const Rect* frame,
+                                                     const Rect* frame, double scale,
                                                      std::string_view description) {
     // The description holds "application\0title\0\0" by the platform's
     // custom; the parts are shown joined.
@@ -95,7 +109,8 @@ std::unique_ptr<DeviceContext> QtHost::createPicture(const DeviceContext& refere
         text.pop_back();
     for (char& c : text)
         if (c == '\0') c = ' ';
-    return std::make_unique<PictureContext>(*this, reference, frame, QString::fromStdString(text));
+    return std::make_unique<PictureContext>(*this, reference, frame, scale,
+                                            QString::fromStdString(text));
 }
 
 bool QtHost::openClipboard(Window) {

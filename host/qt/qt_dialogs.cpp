@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <algorithm>
 
+#include "host/qt/printer_settings.h"
 #include "host/qt/qt_conversions.h"
 #include "host/qt/qt_host.h"
 
@@ -122,9 +123,8 @@ FileDialogAnswer QtHost::fileDialog(const FileDialogRequest& request) {
 
 bool QtHost::printDialog(Window owner, PrintSettings& settings) {
     QPrinter printer(QPrinter::HighResolution);
-    if (!settings.printerName.empty()) printer.setPrinterName(fromUtf8(settings.printerName));
-    if (!settings.outputFile.empty()) printer.setOutputFileName(fromUtf8(settings.outputFile));
-    printer.setCopyCount(std::max(settings.copies, 1));
+    applyPrintSettings(printer, settings);
+    const QMarginsF offeredMargins = marginsMm(printer);
     QPrintDialog dialog(&printer, outerWidget(owner));
     dialog.setMinMax(settings.minPage, std::max(settings.minPage, settings.maxPage));
     dialog.setFromTo(settings.fromPage, settings.toPage);
@@ -134,9 +134,7 @@ bool QtHost::printDialog(Window owner, PrintSettings& settings) {
     dialog.setOptions(options);
     if (settings.flags & PD_PAGENUMS) dialog.setPrintRange(QAbstractPrintDialog::PageRange);
     if (dialog.exec() != QDialog::Accepted) return false;
-    settings.printerName = printer.printerName().toStdString();
-    settings.outputFile = printer.outputFileName().toStdString();
-    settings.copies = printer.copyCount();
+    readPrintSettings(printer, offeredMargins, settings);
     if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
         settings.flags |= PD_PAGENUMS;
         settings.fromPage = dialog.fromPage();

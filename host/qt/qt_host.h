@@ -72,6 +72,7 @@ class QtHost : public HostCore {
     std::unique_ptr<DeviceContext> getDC(Window window) override;
     std::unique_ptr<DeviceContext> createMemoryContext(const PixelView& pixels) override;
     std::unique_ptr<DeviceContext> createPicture(const DeviceContext& reference, const Rect* frame,
+                                                 double scale,
                                                  std::string_view description) override;
     Icon stockIcon(StockIcon which) override;
     Icon programIcon() override;

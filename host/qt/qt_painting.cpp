@@ -155,13 +155,13 @@ PaintRecord QtHost::beginPaint(Window window) {
     QRect painted;  // logical units
     if (s.painting) {
         painted = s.painting->rect();
-        s.paintContext = std::make_unique<PainterContext>(*this, screenCaps());
-        QPainter& painter = s.paintContext->painter();
-        painter.begin(s.client);
-        painter.setClipRegion(s.painting->region());
         // A window in device pixels draws in them; its back buffer then
         // reaches the screen pixel for pixel.
         const double k = clientScale(*w);
+        s.paintContext = std::make_unique<PainterContext>(*this, screenCaps(k));
+        QPainter& painter = s.paintContext->painter();
+        painter.begin(s.client);
+        painter.setClipRegion(s.painting->region());
         if (k != 1.0) painter.scale(1 / k, 1 / k);
         record.dc = s.paintContext.get();
     } else {
@@ -203,7 +203,7 @@ std::unique_ptr<DeviceContext> QtHost::getDC(Window window) {
     CoreWindow* w = find(window);
     if (!w || !surfaceOf(*w).client) return nullptr;
     return std::make_unique<OverlayContext>(
-        *this, window, surfaceOf(*w).client->size(), clientScale(*w), screenCaps(),
+        *this, window, surfaceOf(*w).client->size(), clientScale(*w), screenCaps(clientScale(*w)),
         [this](Window target, const QImage& image) { mergeOverlay(target, image); });
 }
 

@@ -1,14 +1,67 @@
 // The Qt host: print jobs on a QPrinter, a PDF file when the settings name
-// one.
+// one, on the paper, turned and within the margins the settings give.
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <algorithm>
 #include <cerrno>
 
 #include "host/qt/painter_context.h"
+#include "host/qt/printer_settings.h"
 #include "host/qt/qt_conversions.h"
 #include "host/qt/qt_host.h"
 
 namespace host::qt {
+
+QMarginsF marginsMm(const QPrinter& printer) {
+    return printer.pageLayout().margins(QPageLayout::Millimeter);
+}
+
+void applyPrintSettings(QPrinter& printer, const PrintSettings& settings) {
+    if (!settings.printerName.empty()) printer.setPrinterName(fromUtf8(settings.printerName));
+    if (!settings.outputFile.empty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(fromUtf8(settings.outputFile));
+    }
+    printer.setCopyCount(std::max(settings.copies, 1));
+    if (settings.paperWidthMm > 0 && settings.paperHeightMm > 0) {
+        // A size of a known paper becomes that paper, with its own name.
+        printer.setPageSize(QPageSize(QSizeF(settings.paperWidthMm, settings.paperHeightMm),
+                                      QPageSize::Millimeter, fromUtf8(settings.paperName),
+                                      QPageSize::FuzzyMatch));
+    }
+    printer.setPageOrientation(settings.orientation == PageOrientation::landscape
+                                   ? QPageLayout::Landscape
+                                   : QPageLayout::Portrait);
+    if (settings.margins) {
+        const PageMargins& m = *settings.margins;
+        printer.setFullPage(false);
+        printer.setPageMargins(QMarginsF(m.left, m.top, m.right, m.bottom),
+                               QPageLayout::Millimeter);
+    } else if (!settings.outputFile.empty()) {
+        // A file has no edge a printer cannot reach: the page is the whole
+        // paper. A printer's page is the part it can print on.
+        printer.setFullPage(true);
+    }
+}
+
+void readPrintSettings(const QPrinter& printer, const QMarginsF& offeredMargins,
+                       PrintSettings& settings) {
+    settings.printerName = printer.printerName().toStdString();
+    settings.outputFile = printer.outputFileName().toStdString();
+    settings.copies = printer.copyCount();
+    const QPageLayout layout = printer.pageLayout();
+    const QSizeF paper = layout.pageSize().size(QPageSize::Millimeter);
+    settings.paperName = layout.pageSize().name().toStdString();
+    settings.paperWidthMm = paper.width();
+    settings.paperHeightMm = paper.height();
+    settings.orientation = layout.orientation() == QPageLayout::Landscape
+                               ? PageOrientation::landscape
+                               : PageOrientation::portrait;
+    const QMarginsF m = layout.margins(QPageLayout::Millimeter);
+    if (m != offeredMargins)
+        settings.margins = PageMargins{m.left(), m.top(), m.right(), m.bottom()};
+}
 
 namespace {
 // A print job on a QPrinter: the pages are the printer's pages in order.
@@ -16,15 +69,7 @@ class Printer : public PrinterContext {
   public:
     Printer(const QtHost& host, const PrintSettings& settings)
         : printer_(QPrinter::HighResolution) {
-        if (!settings.printerName.empty()) printer_.setPrinterName(fromUtf8(settings.printerName));
-        if (!settings.outputFile.empty()) {
-            printer_.setOutputFormat(QPrinter::PdfFormat);
-            printer_.setOutputFileName(fromUtf8(settings.outputFile));
-            // A file has no edge a printer cannot reach: the page is the
-            // whole paper. A printer's page is the part it can print on.
-            printer_.setFullPage(true);
-        }
-        printer_.setCopyCount(std::max(settings.copies, 1));
+        applyPrintSettings(printer_, settings);
         dc_ = std::make_unique<PainterContext>(host, paintDeviceCaps(printer_));
     }
     ~Printer() override {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,16 +36,17 @@ constexpr int kPageHeight = 3508;
 // What one printed page of the example must hold: the page filled with the
 // paper colour, then the vector drawing of the sketch as the window of
 // `client` fits it, scaled so that the window's width fills the page width.
-std::vector<DrawOp> expectedPage(headless::HeadlessHost& h, const Rect& client) {
+std::vector<DrawOp> expectedPage(headless::HeadlessHost& h, const Rect& client,
+                                 int pageWidth = kPageWidth, int pageHeight = kPageHeight) {
     Sketch sketch;
     EXPECT_TRUE(loadSketchFile(kExample, sketch));
     sketch.setWindowFit(client.width(), client.height());
     std::unique_ptr<DeviceContext> screen = h.getDC(kNoWindow);
-    std::unique_ptr<DeviceContext> picture = h.createPicture(*screen, nullptr, "");
-    drawSketchVector(h, *picture, sketch, double(kPageWidth) / client.width());
+    std::unique_ptr<DeviceContext> picture = h.createPicture(*screen, nullptr, 1.0, "");
+    drawSketchVector(h, *picture, sketch, double(pageWidth) / client.width());
     DrawOp paper;
     paper.kind = DrawOp::Kind::fillRect;
-    paper.rect = {0, 0, kPageWidth, kPageHeight};
+    paper.rect = {0, 0, pageWidth, pageHeight};
     paper.colour = fromRgbColour(sketch.background);
     paper.hasBrush = true;
     std::vector<DrawOp> page{paper};
@@ -55,14 +57,14 @@ std::vector<DrawOp> expectedPage(headless::HeadlessHost& h, const Rect& client) 
 
 class PrintTest : public HeadlessTest {
   protected:
-    // Runs the program on the example with `steps` run one per idle pass,
-    // then File > Exit.
-    void runProgram(std::vector<std::function<void()>> steps) {
+    // Runs the program on the example (or `file`) with `steps` run one per
+    // idle pass, then File > Exit.
+    void runProgram(std::vector<std::function<void()>> steps, const std::string& file = kExample) {
         host.whenIdle([&] { main = app.mainFrame()->handle(); });
         for (auto& step : steps)
             host.whenIdle(std::move(step));
         host.whenIdle([&] { app.mainFrame()->post(WM_COMMAND, kCommandExit, 0); });
-        EXPECT_EQ(app.run(&programResources(), "\"" + kExample + "\"", SW_SHOW), 0);
+        EXPECT_EQ(app.run(&programResources(), "\"" + file + "\"", SW_SHOW), 0);
     }
     Window mainWindow() const { return main; }
     void pressCtrlP() { host.keyDown('P', {false, true, false}); }
@@ -258,6 +260,84 @@ TEST_F(PrintTest, FailuresShowTheSystemTextAndTheMainWindowComesBack) {
     EXPECT_EQ(enabledDuringBox, (std::vector<bool>{true, false}));
     EXPECT_EQ(dialogsDuringBox[1], "Printing");
     EXPECT_TRUE(host.printedDocuments().empty());
+}
+
+TEST_F(PrintTest, ThePageIsThePaperTheDialogChoseTurnedAndInsideItsMargins) {
+    // The user chooses A5, landscape, with margins of 10 mm left and right
+    // and 5 mm at the top and bottom.
+    std::vector<PrintSettings> offered;
+    host.setPrintDialogHandler([&](PrintSettings& s) {
+        offered.push_back(s);
+        if (offered.size() > 1) return true;  // offered again, accepted as it is
+        s.paperName = "A5";
+        s.paperWidthMm = 148;
+        s.paperHeightMm = 210;
+        s.orientation = PageOrientation::landscape;
+        s.margins = PageMargins{10, 5, 10, 5};
+        return true;
+    });
+    Rect client;
+    runProgram({
+        [&] {
+            client = host.clientRect(app.mainFrame()->view()->handle());
+            printSketch(*app.mainFrame()->view(), "", remembered);
+        },
+        [&] { printSketch(*app.mainFrame()->view(), "", remembered); },
+    });
+    ASSERT_EQ(host.printedDocuments().size(), 2u);
+    // 190 x 138 mm at 300 dots per inch.
+    const int width = 2244, height = 1630;
+    for (const headless::PrintedDocument& document : host.printedDocuments()) {
+        EXPECT_EQ(document.pageWidthMm, 190);
+        EXPECT_EQ(document.pageHeightMm, 138);
+        EXPECT_EQ(document.pageWidth, width);
+        EXPECT_EQ(document.pageHeight, height);
+        ASSERT_EQ(document.pages.size(), 1u);
+        // The paper colour fills that page and the window's width fills
+        // its width.
+        EXPECT_EQ(document.pages[0], expectedPage(host, client, width, height));
+    }
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[1].paperName, "A5");
+    EXPECT_EQ(offered[1].orientation, PageOrientation::landscape);
+    EXPECT_EQ(offered[1].margins, (PageMargins{10, 5, 10, 5}));
+}
+
+TEST_F(PrintTest, TheRepeatCommandWaitsWhilePagesPrint) {
+    host.setPrintDialogHandler([](PrintSettings& s) {
+        s.fromPage = 1;
+        s.toPage = 3;
+        return true;
+    });
+    // Each page takes a tenth of a second: the canvas's timer falls due
+    // between pages.
+    host.setPagePrintedHandler([&](std::size_t) { host.advance(100); });
+    CanvasView* view = nullptr;
+    Transform3D before, after;
+    // The repeat command changes the view, which is saved on exit: a copy.
+    const std::string copy = (folder() / "flower.wnk").string();
+    std::filesystem::copy_file(kExample, copy);
+    std::vector<std::function<void()>> steps{
+        [&] {
+            view = app.mainFrame()->view();
+            host.keyDown(VK_F7);  // repeat "scale 0.995" at every tick
+        },
+        [&] {
+            before = view->page().pageTransform();
+            printSketch(*view, "", remembered);
+            after = view->page().pageTransform();
+        },
+        // After printing the repeat command goes on.
+        [&] { host.advance(100); },
+        [&] { EXPECT_NE(view->page().pageTransform(), after) << "the repeat command runs again"; },
+    };
+    runProgram(std::move(steps), copy);
+    EXPECT_EQ(after, before) << "no tick changed the view while printing";
+    ASSERT_EQ(host.printedDocuments().size(), 1u);
+    const headless::PrintedDocument& document = host.printedDocuments()[0];
+    ASSERT_EQ(document.pages.size(), 3u);
+    EXPECT_EQ(document.pages[1], document.pages[0]);
+    EXPECT_EQ(document.pages[2], document.pages[0]);
 }
 
 }  // namespace

@@ -477,17 +477,18 @@ TEST_F(CanvasTest, CopyPutsTheWindowOrTheWholeDrawingOnTheClipboardAtTenThousand
     Sketch& s = inside(view).sketch;
     view.redrawAll();
     addShape(s, {{100, 100}, {270, 100}}, 15, 0x336699, -1);  // 200 x 30 with its caps
-    // The visible window: e = 10000 / 800, the frame in 0.01 mm of the
-    // display's size.
+    // The visible window: drawn at e = 10000 / 800, and stated at the
+    // window's own size on the display, in 0.01 mm.
     view.copyAsMetafile(false);
     ASSERT_EQ(host.pictureRequests().size(), 1u);
     EXPECT_EQ(host.pictureRequests()[0].description, "A Meta File");
+    EXPECT_EQ(host.pictureRequests()[0].scale, 12.5);
     const auto reference = host.getDC(view.handle());
     const int64_t mmX = reference->deviceCaps(HORZSIZE), mmY = reference->deviceCaps(VERTSIZE);
     ASSERT_TRUE(host.pictureRequests()[0].frame.has_value());
     EXPECT_EQ(*host.pictureRequests()[0].frame,
-              (Rect{0, 0, int(12.5 * double(800 * mmX * 100) / 800),
-                    int(12.5 * double(600 * mmY * 100) / 600)}));
+              (Rect{0, 0, int(800 * mmX * 100 / 800), int(600 * mmY * 100 / 600)}));
+    EXPECT_EQ(host.pictureRequests()[0].frame->width(), 21100) << "800 pixels at 96 per inch";
     const std::vector<headless::DrawOp>* ops = host.clipboardPicture();
     ASSERT_NE(ops, nullptr);
     ASSERT_FALSE(ops->empty());
@@ -513,6 +514,7 @@ TEST_F(CanvasTest, CopyPutsTheWindowOrTheWholeDrawingOnTheClipboardAtTenThousand
     ASSERT_NE(ops, nullptr);
     EXPECT_EQ(ops->front().kind, headless::DrawOp::Kind::setFillMode);
     const double e = 10000 / std::max(b.width(), b.height());
+    EXPECT_EQ(host.pictureRequests()[1].scale, e);
     EXPECT_NEAR(reach(*ops), e * b.right, e * 3);
 
     // Nothing to copy the whole of: a beep, no picture.

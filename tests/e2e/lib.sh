@@ -4,7 +4,9 @@
 #   scenario.sh PENWICK PENWICK_EXPORT SKETCH_CENSUS SOURCE_DIR
 set -u
 penwick=$1 exporter=$2 census=$3 source_dir=$4
-width=800 height=600
+# The screen; a scenario may set screen_width, screen_height and screen_dpi
+# (Xvfb's dots per inch) first.
+width=${screen_width:-800} height=${screen_height:-600}
 
 if ! command -v Xvfb >/dev/null; then
     echo "SKIP: Xvfb is not installed (Debian package xvfb); the scenario did not run"
@@ -35,7 +37,7 @@ fail() {
 }
 
 source "$source_dir/tests/support/xvfb.sh"
-start_xvfb "$width" "$height" "$work" || exit 1
+start_xvfb "$width" "$height" "$work" "${screen_dpi:-}" || exit 1
 
 # Qt finds the documents folder through the XDG user folders file.
 documents="$work/documents"
@@ -268,3 +270,28 @@ small_window() {
 }
 titled() { [[ $(xdotool getwindowname "$1") == "$2" ]]; }
 ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# page_shows_window PDF WINDOW: page 1 of PDF, rendered at the width of the
+# full-screen WINDOW in pixels, shows the window's picture (but for the pen
+# swatch corner) down to the page's foot or the window's. The PDF renderer
+# smooths edges otherwise than Penwick's rasterizer, so at most 1 % of the
+# pixels may differ by more than 16 %; a picture at another scale or place
+# differs in far more.
+page_shows_window() {
+    local pdf=$1 w=$2 rows swatch="rectangle 0,0 71,39"
+    pdftoppm -png -singlefile -f 1 -l 1 -scale-to-x "$width" -scale-to-y -1 "$pdf" "$work/printed" ||
+        fail "pdftoppm cannot render $pdf"
+    capture "$w" "$work/window.png" || fail "cannot capture the window"
+    rows=$(($(identify -format "%h" "$work/printed.png") - 1))  # the last row may lie half off the page
+    ((rows > height)) && rows=$height
+    convert "$work/printed.png" -crop "${width}x${rows}+0+0" +repage -fill black -draw "$swatch" "$work/printed-top.png"
+    convert "$work/window.png" -crop "${width}x${rows}+0+0" +repage -fill black -draw "$swatch" "$work/window-top.png"
+    local differing
+    differing=$(compare -fuzz 16% -metric AE "$work/printed-top.png" "$work/window-top.png" "$work/difference.png" 2>&1)
+    if ! within "$differing" 0 $((width * rows / 100)); then
+        local keep="${PENWICK_TEST_OUTPUT:-/tmp}/penwick-e2e-$(basename "$0" .sh)"
+        mkdir -p "$keep" && cp "$work/printed.png" "$work/window.png" "$work/difference.png" "$keep/"
+        fail "the printed page differs from the window in $differing of ${width}x$rows pixels (kept in $keep)"
+    fi
+    echo "the printed page shows the window's picture: $differing of ${width}x$rows pixels differ by more than 16 %"
+}

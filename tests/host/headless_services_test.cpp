@@ -161,11 +161,11 @@ TEST_F(HeadlessServicesTest, DialogsAnswerFromTheScriptAndRecordTheQuestion) {
 
 TEST_F(HeadlessServicesTest, PictureGoesToTheClipboardWithItsDrawing) {
     auto reference = host_.getDC(window_);
-    auto picture = host_.createPicture(*reference, nullptr, "A Meta File");
+    auto picture = host_.createPicture(*reference, nullptr, 1.0, "A Meta File");
     ASSERT_NE(picture, nullptr);
     picture->setFillMode(FillMode::winding);
     EXPECT_FALSE(host_.setClipboardPicture(std::move(picture)));  // clipboard not open
-    picture = host_.createPicture(*reference, nullptr, "A Meta File");
+    picture = host_.createPicture(*reference, nullptr, 1.0, "A Meta File");
     picture->setFillMode(FillMode::winding);
     ASSERT_TRUE(host_.openClipboard(kNoWindow));
     EXPECT_FALSE(host_.openClipboard(kNoWindow));  // one opener at a time

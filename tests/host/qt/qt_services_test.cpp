@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -210,7 +211,7 @@ TEST_F(QtServicesTest, PictureGoesToTheClipboardAsSvgAndPng) {
     ASSERT_NE(screen, nullptr);
     EXPECT_GT(screen->deviceCaps(HORZRES), 0);
     std::unique_ptr<DeviceContext> picture =
-        host_.createPicture(*screen, nullptr, std::string_view("Penwick\0Page 1\0\0", 16));
+        host_.createPicture(*screen, nullptr, 1.0, std::string_view("Penwick\0Page 1\0\0", 16));
     Brush red = host_.createSolidBrush(rgb(255, 0, 0));
     picture->selectBrush(red);
     picture->setFillMode(FillMode::winding);
@@ -288,6 +289,84 @@ TEST_F(QtServicesTest, PrinterContextPrintsTwoPagesToPdf) {
     EXPECT_EQ(printer->startDocument("Sketchbook"), 0);
     EXPECT_NE(errno, 0) << "for the system's text";
     EXPECT_EQ(printer->startPage(), 0);
+}
+
+TEST_F(QtServicesTest, PictureDrawnFinerThanTheScreenStatesItsTrueSize) {
+    // A window of 800 x 600 pixels drawn at 12.5 units a pixel: the SVG's
+    // view box holds the units, its size the window's millimetres on the
+    // screen, and the PNG (4096 pixels wide at most) a density that gives
+    // the same size.
+    std::unique_ptr<DeviceContext> screen = host_.getDC(kNoWindow);
+    ASSERT_NE(screen, nullptr);
+    const double mmPerPixel = double(screen->deviceCaps(HORZSIZE)) / screen->deviceCaps(HORZRES);
+    ASSERT_GT(mmPerPixel, 0);
+    const Rect frame{0, 0, int(800 * mmPerPixel * 100), int(600 * mmPerPixel * 100)};
+    std::unique_ptr<DeviceContext> picture = host_.createPicture(*screen, &frame, 12.5, "");
+    Brush blue = host_.createSolidBrush(rgb(0, 0, 255));
+    picture->selectBrush(blue);
+    picture->fillRect({0, 0, 5000, 7500});  // the left half
+    ASSERT_TRUE(host_.openClipboard(kNoWindow));
+    host_.emptyClipboard();
+    ASSERT_TRUE(host_.setClipboardPicture(std::move(picture)));
+    host_.closeClipboard();
+    host_.deleteBrush(blue);
+
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    const std::string svg = data->data(QStringLiteral("image/svg+xml")).toStdString();
+    EXPECT_NE(svg.find("viewBox=\"0 0 10000 7500\""), std::string::npos) << svg;
+    const std::size_t width = svg.find(" width=\"");
+    const std::size_t height = svg.find(" height=\"");
+    ASSERT_NE(width, std::string::npos);
+    ASSERT_NE(height, std::string::npos);
+    EXPECT_NEAR(std::stod(svg.substr(width + 8)), 800 * mmPerPixel, 0.05) << svg;
+    EXPECT_NEAR(std::stod(svg.substr(height + 9)), 600 * mmPerPixel, 0.05) << svg;
+
+    QImage png = QImage::fromData(data->data(QStringLiteral("image/png")), "PNG");
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.size(), QSize(4096, 3072));
+    EXPECT_NEAR(4096 * 1000.0 / png.dotsPerMeterX(), 800 * mmPerPixel, 0.1) << "millimetres";
+    EXPECT_NEAR(3072 * 1000.0 / png.dotsPerMeterY(), 600 * mmPerPixel, 0.1) << "millimetres";
+    EXPECT_EQ(png.pixelColor(2046, 1536), QColor(0, 0, 255));
+    EXPECT_EQ(png.pixelColor(2050, 1536).alpha(), 0) << "the right half is empty";
+}
+
+TEST_F(QtServicesTest, PrinterContextPrintsOnThePaperTurnedAndInsideTheMargins) {
+    PrintSettings settings;
+    settings.outputFile = qt_test::scratchFolder() + "/a5.pdf";
+    settings.paperName = "A5";
+    settings.paperWidthMm = 148;
+    settings.paperHeightMm = 210;
+    settings.orientation = PageOrientation::landscape;
+    // A file without margins chosen: the whole paper, turned.
+    std::unique_ptr<PrinterContext> printer = host_.createPrinterContext(settings);
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->dc().deviceCaps(HORZSIZE), 210);
+    EXPECT_EQ(printer->dc().deviceCaps(VERTSIZE), 148);
+    const double dotsPerMm = printer->dc().deviceCaps(HORZRES) / 210.0;
+    // Qt's A5 is 420 points high: 148.17 mm.
+    EXPECT_NEAR(printer->dc().deviceCaps(VERTRES), 148 * dotsPerMm, 15);
+    ASSERT_GT(printer->startDocument("A5"), 0);
+    ASSERT_GT(printer->startPage(), 0);
+    ASSERT_GT(printer->endPage(), 0);
+    ASSERT_GT(printer->endDocument(), 0);
+    printer.reset();
+    const std::string info = run("pdfinfo '" + settings.outputFile + "' 2>&1");
+    // 210 x 148 mm is 595.3 x 419.5 points.
+    double width = 0, height = 0;
+    const std::size_t size = info.find("Page size:");
+    ASSERT_NE(size, std::string::npos) << info;
+    ASSERT_EQ(std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &width, &height), 2) << info;
+    EXPECT_NEAR(width, 595.3, 0.8) << info;
+    EXPECT_NEAR(height, 419.5, 0.8) << info;
+    EXPECT_NE(info.find("(A5)"), std::string::npos) << info;
+
+    // Margins chosen: the page is what lies inside them.
+    settings.margins = PageMargins{10, 20, 10, 20};
+    printer = host_.createPrinterContext(settings);
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->dc().deviceCaps(HORZSIZE), 190);
+    EXPECT_EQ(printer->dc().deviceCaps(VERTSIZE), 108);
 }
 
 TEST_F(QtServicesTest, MenuBarTakesRoomAndSendsCommands) {
