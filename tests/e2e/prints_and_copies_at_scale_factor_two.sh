@@ -4,8 +4,9 @@
 # full-screen window's picture with the window's width across the page's
 # (not half the window at twice the size), and the picture copied with
 # Ctrl+Shift+C states the window's true size: the screen's millimetres.
-# Xvfb at 96 dots per inch: its screen's millimetres, which xdpyinfo tells,
-# then agree with those of its RandR output, which Qt reads.
+# Xvfb at 96 dots per inch: its screen's millimetres, which the X server
+# works out from the pixels and the dots per inch, then agree with those of
+# its RandR output, which Qt reads.
 screen_width=1600 screen_height=1200 screen_dpi=96
 source "$(dirname "$0")/lib.sh"
 export QT_SCALE_FACTOR=2
@@ -29,7 +30,9 @@ page_shows_window "$pdf" "$w"
 keys "$w" ctrl+shift+c
 svg_copied() { xclip -selection clipboard -t image/svg+xml -o >"$work/picture.svg" 2>/dev/null && [[ -s $work/picture.svg ]]; }
 poll 10 svg_copied || fail "Ctrl+Shift+C put no SVG on the clipboard"
-read -r screen_mm_x screen_mm_y < <(xdpyinfo | sed -n 's/.*dimensions:.*(\([0-9]*\)x\([0-9]*\) millimeters).*/\1 \2/p')
+# The X server's rounding of a side to millimetres: (pixels × 254 + dpi × 5) / (dpi × 10).
+screen_mm_x=$(((screen_width * 254 + screen_dpi * 5) / (screen_dpi * 10)))
+screen_mm_y=$(((screen_height * 254 + screen_dpi * 5) / (screen_dpi * 10)))
 svg_mm_x=$(sed -n 's/.*<svg[^>]* width="\([0-9.]*\)mm".*/\1/p' "$work/picture.svg")
 svg_mm_y=$(sed -n 's/.*<svg[^>]* height="\([0-9.]*\)mm".*/\1/p' "$work/picture.svg")
 echo "the picture states ${svg_mm_x} x ${svg_mm_y} mm; the screen is ${screen_mm_x} x ${screen_mm_y} mm"
