@@ -59,6 +59,8 @@ class MainFrame : public ktFrame {
     void newPage();
     // Keeps the drawing as a new page without a file.
     void copyAsNew();
+    // After a question whose default is No, the page's file goes to the
+    // trash and the next page shows; the undo and redo steps go too.
     void deletePermanently();
     // Pages forward (+1) or back (-1) through the current file's folder.
     void stepPage(int step);
@@ -73,6 +75,10 @@ class MainFrame : public ktFrame {
     // Loads `path` into the canvas; on failure shows why (over the window,
     // or after start-up when it is not yet shown) and changes nothing.
     bool loadPage(const std::string& path);
+    // Moves the page's file to the desktop's trash, or, where it has none
+    // and the person says so once more, deletes it. False when the file
+    // stays (declined, or it cannot be removed: reported).
+    bool removePage(const std::string& path);
     // Reports a save that failed: what could not be done, why, and that the
     // page stays open.
     void reportSaveFailure(const std::string& what, const std::string& reason);

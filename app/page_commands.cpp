@@ -161,30 +161,50 @@ void MainFrame::copyAsNew() {
 }
 
 void MainFrame::deletePermanently() {
-    if (messageBox(handle(), "Permanently delete this picture?", "", host::MB_YESNO) != host::IDYES)
+    // No is the default: one Return never deletes a page.
+    constexpr std::uint32_t kQuestion = host::MB_YESNO | host::MB_DEFBUTTON2;
+    if (messageBox(handle(), "Permanently delete this picture?", "", kQuestion) != host::IDYES)
         return;
-    view_->execute("cls");
-    view_->markSaved();
-    if (currentFile_.empty()) return;
-
-    std::string target = steppedPage(currentFile_, +1);
+    // The page to show next, found while the page is still in its folder.
+    std::string target = currentFile_.empty() ? "" : steppedPage(currentFile_, +1);
     if (target == currentFile_) target.clear();
-    std::error_code error;
-    if (!std::filesystem::remove(currentFile_, error) && error) {
-        // The canvas is already empty and moves on; the person learns that
-        // the file is still there.
-        messageBox(handle(),
-                   format("The sketch %s cannot be deleted:\n%s", currentFile_.c_str(),
-                          error.message().c_str())
-                       .view(),
-                   "", host::MB_OK | host::MB_ICONEXCLAMATION);
-    }
+    if (!currentFile_.empty() && !removePage(currentFile_)) return;
+    // The steps go with the page: none brings its drawing back.
+    view_->newPage();
+    if (currentFile_.empty()) return;
     if (target.empty()) {
         std::vector<std::string> pages = pagesInOrder(sketchbookFolder(), ".wnk");
         if (!pages.empty()) target = sketchbookFolder() + "/" + pages.back();
     }
     currentFile_.clear();
     if (!target.empty() && fileExists(target)) open(target);
+}
+
+bool MainFrame::removePage(const std::string& path) {
+    // Into the desktop's trash, from where the file manager restores it.
+    std::string reason;
+    if (host::instance().moveToTrash(path, reason)) return true;
+    // A file system without a trash: only a second yes deletes for good.
+    constexpr std::uint32_t kQuestion =
+        host::MB_YESNO | host::MB_DEFBUTTON2 | host::MB_ICONEXCLAMATION;
+    if (messageBox(handle(),
+                   format("The sketch %s cannot be moved to the Trash (%s).\nDelete it "
+                          "permanently? It cannot be restored.",
+                          path.c_str(), reason.c_str())
+                       .view(),
+                   "", kQuestion) != host::IDYES)
+        return false;
+    std::error_code error;
+    if (!std::filesystem::remove(path, error) && error) {
+        // The person learns that the file is still there; the page stays.
+        messageBox(
+            handle(),
+            format("The sketch %s cannot be deleted:\n%s", path.c_str(), error.message().c_str())
+                .view(),
+            "", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
 }
 
 void MainFrame::stepPage(int step) {

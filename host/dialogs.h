@@ -24,6 +24,8 @@ inline constexpr std::uint32_t MB_ICONHAND = 0x10;  // error
 inline constexpr std::uint32_t MB_ICONQUESTION = 0x20;
 inline constexpr std::uint32_t MB_ICONEXCLAMATION = 0x30;
 inline constexpr std::uint32_t MB_ICONASTERISK = 0x40;  // information
+// The second button is the default (Return answers it), not the first.
+inline constexpr std::uint32_t MB_DEFBUTTON2 = 0x100;
 
 // Message box answers (button ids).
 inline constexpr int IDOK = 1;

@@ -86,6 +86,12 @@ class ShellServices {
     // `parameters`, in `folder` (empty: the current one). Answers success.
     virtual bool shellExecute(std::string_view file, std::string_view parameters,
                               std::string_view folder, int showCommand) = 0;
+    // Moves a file into the desktop's trash (the freedesktop.org trash: the
+    // user's, or the one of the file's own file system), from where the file
+    // manager can restore it. False, with the reason in `error`, when the
+    // file cannot go there (a file system without a trash, no permission);
+    // the file is then where it was.
+    virtual bool moveToTrash(const std::string& path, std::string& error) = 0;
     virtual void beep(std::uint32_t type) = 0;  // MB_ICONHAND etc.
     // CSIDL_PERSONAL: the XDG documents folder; CSIDL_APPDATA:
     // $XDG_CONFIG_HOME, else ~/.config. Empty for an unknown id.

@@ -228,6 +228,21 @@ ktString ktMessageBox::copyText() const {
 
 // ---- messageBox and showMessageBox ------------------------------------------
 
+namespace {
+
+// The button lines with the default mark ('*') moved to the second button
+// (a box of one button keeps it on the first).
+ktString withSecondAsDefault(std::string_view lines) {
+    std::string text(lines);
+    const size_t second = text.find('\n');
+    if (second == std::string::npos) return ktString(text);
+    if (!text.empty() && text[0] == '*') text.erase(0, 1);
+    text.insert(text.find('\n') + 1, "*");
+    return ktString(text);
+}
+
+}  // namespace
+
 int messageBox(host::Window owner, std::string_view text, std::string_view title,
                std::uint32_t type) {
     using namespace host;
@@ -252,6 +267,7 @@ int messageBox(host::Window owner, std::string_view text, std::string_view title
             buttons = "*1 &OK";
             break;
     }
+    if (type & MB_DEFBUTTON2) buttons = withSecondAsDefault(buttons.view());
     Icon icon = kNoIcon;
     std::uint32_t iconType = type & 0xF0;
     switch (iconType) {

@@ -144,6 +144,8 @@ class HeadlessHost : public HostCore {
     // Special folders are empty until set, so nothing a test does writes into
     // the real home folder; the program path is empty until set.
     void setSpecialFolder(int id, std::string path) { specialFolders_[id] = std::move(path); }
+    // Where moveToTrash puts files; none (the default): there is no trash.
+    void setTrashFolder(std::string path) { trashFolder_ = std::move(path); }
     void setModulePath(std::string path) { modulePath_ = std::move(path); }
     void setDisplayMode(std::optional<DisplayMode> mode) { displayMode_ = mode; }
     void setMonitorAvailable(bool available) { monitorAvailable_ = available; }
@@ -228,6 +230,7 @@ class HeadlessHost : public HostCore {
     std::unique_ptr<PrinterContext> createPrinterContext(const PrintSettings& settings) override;
     bool shellExecute(std::string_view file, std::string_view parameters, std::string_view folder,
                       int showCommand) override;
+    bool moveToTrash(const std::string& path, std::string& error) override;
     void beep(std::uint32_t type) override { beeps_.push_back(type); }
     std::string specialFolder(int id) const override;
     std::string modulePath() const override { return modulePath_; }
@@ -315,6 +318,7 @@ class HeadlessHost : public HostCore {
     std::vector<ShellCall> shellCalls_;
     bool shellResult_ = true;
     std::map<int, std::string> specialFolders_;
+    std::string trashFolder_;
     std::string modulePath_;
     std::optional<DisplayMode> displayMode_ = DisplayMode{1920, 1080, 32, 60};
     bool monitorAvailable_ = true;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <utility>
 
 #include "host/headless/headless_host.h"
@@ -199,6 +200,25 @@ bool HeadlessHost::shellExecute(std::string_view file, std::string_view paramete
     shellCalls_.push_back(
         {std::string(file), std::string(parameters), std::string(folder), showCommand});
     return shellResult_;
+}
+
+bool HeadlessHost::moveToTrash(const std::string& path, std::string& error) {
+    if (trashFolder_.empty()) {
+        error = "its file system has no trash";
+        return false;
+    }
+    // A plain move into one folder: enough for a test to find the file, and
+    // the real trash's own layout is the desktop's business.
+    const std::filesystem::path from(path);
+    const std::filesystem::path to = std::filesystem::path(trashFolder_) / from.filename();
+    std::error_code failure;
+    std::filesystem::create_directories(trashFolder_, failure);
+    std::filesystem::rename(from, to, failure);
+    if (failure) {
+        error = failure.message();
+        return false;
+    }
+    return true;
 }
 
 std::string HeadlessHost::specialFolder(int id) const {

@@ -101,6 +101,7 @@ class QtHost : public HostCore {
     std::unique_ptr<PrinterContext> createPrinterContext(const PrintSettings& settings) override;
     bool shellExecute(std::string_view file, std::string_view parameters, std::string_view folder,
                       int showCommand) override;
+    bool moveToTrash(const std::string& path, std::string& error) override;
     void beep(std::uint32_t type) override;
     std::string specialFolder(int id) const override;
     std::string modulePath() const override;

@@ -2,6 +2,8 @@
 // desktop's choice, programs started) and the system's facts.
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPalette>
 #include <QProcess>
@@ -28,6 +30,43 @@ bool QtHost::shellExecute(std::string_view file, std::string_view parameters,
     QUrl url = info.exists() ? QUrl::fromLocalFile(info.absoluteFilePath())
                              : QUrl::fromUserInput(path, fromUtf8(folder));
     return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+bool QtHost::moveToTrash(const std::string& path, std::string& error) {
+    // The user's trash is made only inside a data folder that exists (on a
+    // fresh account ~/.local/share may not yet); without one, Qt 6.4 puts
+    // the file into a folder "files" of the current directory and calls
+    // that a success.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    // FIXME: Qt 6.4 writes the .trashinfo's Path without the URI escaping
+    // the trash format asks for, so a file manager restores a name holding
+    // a '%' under another name (blanks and other bytes come back whole).
+    const QString original = fromUtf8(path);
+    QString inTrash;
+    if (QFile::moveToTrash(original, &inTrash)) {
+        const QFileInfo moved(inTrash);
+        if (moved.isAbsolute() && moved.dir().dirName() == "files") return true;
+        // Somewhere no file manager looks: back where it was.
+        QDir trashDir = moved.dir();
+        trashDir.cdUp();
+        QFile::remove(trashDir.filePath("info/" + moved.fileName() + ".trashinfo"));
+        if (!QFile::rename(inTrash, original)) {
+            error = "it was moved to " + inTrash.toStdString() + " instead of a trash";
+            return false;
+        }
+        error = "no trash could be found for it";
+        return false;
+    }
+    // Qt tells no reason; what remains to look at is whether the file is
+    // still there and whether its folder may be changed at all.
+    QFileInfo info(fromUtf8(path));
+    if (!info.exists())
+        error = "the file is gone";
+    else if (!QFileInfo(info.absolutePath()).isWritable())
+        error = "its folder cannot be changed";
+    else
+        error = "its file system has no trash";
+    return false;
 }
 
 void QtHost::beep(std::uint32_t) {

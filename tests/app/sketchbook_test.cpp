@@ -74,6 +74,8 @@ int shapesIn(const fs::path& path) {
 
 class SketchbookTest : public HeadlessTest {
   protected:
+    SketchbookTest() { host.setTrashFolder(trash().string()); }
+    fs::path trash() const { return folder() / "Trash"; }
     fs::path documents() const { return folder() / "documents"; }
     fs::path book() const { return documents() / "Sketchbook"; }
     fs::path config() const { return folder() / "appdata" / "Corvana" / "Penwick" / "config.xml"; }
@@ -478,6 +480,53 @@ TEST_F(SketchbookTest, DeletingMovesToTheNextPageOrTheLastAndTheOnlyPageLeavesAN
     add(at(""));
     runProgram(steps, "\"" + (book() / "a2.wnk").string() + "\"");
     EXPECT_TRUE(pages().empty());
+    // Each went to the trash, whole.
+    for (const char* name : {"a1.wnk", "a2.wnk", "a3.wnk"})
+        EXPECT_EQ(shapesIn(trash() / name), 1) << name;
+}
+
+TEST_F(SketchbookTest, OneReturnNeverDeletesAPageAndWithoutATrashOnlyASecondYesDoes) {
+    fs::create_directories(book());
+    const fs::path page = book() / "only.wnk";
+    writePage(page, 2);
+    const std::string before = bytesOf(page);
+    auto pressReturn = [this](MainFrame& frame) {
+        ASSERT_NE(host.foregroundWindow(), frame.handle()) << "no box is open";
+        host.keyDown(VK_RETURN);
+    };
+    auto askToDelete = [](MainFrame& frame) { frame.post(WM_COMMAND, kCommandDelete, 0); };
+    std::string asked;
+    runProgram({askToDelete, pressReturn,
+                [&](MainFrame& frame) {
+                    EXPECT_EQ(frame.currentFile(), page.string());
+                    EXPECT_EQ(frame.view()->page().shapes.count(), 2);
+                    // A file system without a trash: the question comes again.
+                    host.setTrashFolder("");
+                    askToDelete(frame);
+                },
+                answerBox(IDYES), answerBox(IDNO, &asked),
+                [&](MainFrame& frame) {
+                    EXPECT_NE(asked.find("cannot be moved to the Trash"), std::string::npos)
+                        << asked;
+                    EXPECT_EQ(frame.currentFile(), page.string());
+                    EXPECT_EQ(bytesOf(page), before);
+                    askToDelete(frame);
+                },
+                answerBox(IDYES), answerBox(IDYES),
+                [&](MainFrame& frame) {
+                    EXPECT_FALSE(fs::exists(page));
+                    EXPECT_EQ(frame.currentFile(), "");
+                    // No step brings the deleted drawing back.
+                    host.keyDown('Z', {.control = true});
+                    host.keyUp('Z', {.control = true});
+                },
+                [&](MainFrame& frame) {
+                    EXPECT_EQ(frame.view()->page().shapes.count(), 0);
+                    EXPECT_FALSE(frame.view()->isModified());
+                }},
+               "\"" + page.string() + "\"");
+    EXPECT_FALSE(fs::exists(page));
+    EXPECT_TRUE(pages().empty());  // nothing was saved in its place
 }
 
 TEST_F(SketchbookTest, DamagedAndNewerPagesAreReportedAndNeverWrittenOver) {

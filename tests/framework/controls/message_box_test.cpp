@@ -127,6 +127,11 @@ TEST_F(MessageBoxTest, ClosingResultsFromKeysButtonsAndTheCloseBox) {
     });
     EXPECT_EQ(messageBox(owner.handle(), "Save changes?", "Penwick", MB_YESNO), IDYES);
     EXPECT_TRUE(host.isEnabled(owner.handle()));
+    // A question whose safe answer is the second: Enter gives that one.
+    whenWaiting([&] { host.keyDown(VK_RETURN); });
+    EXPECT_EQ(messageBox(owner.handle(), "Delete?", "", MB_YESNO | MB_DEFBUTTON2), IDNO);
+    whenWaiting([&] { host.keyDown(VK_RETURN); });
+    EXPECT_EQ(messageBox(owner.handle(), "Fine?", "", MB_OK | MB_DEFBUTTON2), IDOK);
 
     // Tab to the next button, then Enter.
     whenWaiting([&] {
