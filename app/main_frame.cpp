@@ -7,6 +7,7 @@
 
 #include "app/print_sketch.h"
 #include "app/program_resources.h"
+#include "app/settings_merge.h"
 #include "app/sketchbook.h"
 #include "framework/application/app.h"
 #include "framework/controls/message_box.h"
@@ -120,19 +121,31 @@ void MainFrame::onDestroy() {
     ktFrame::onDestroy();
 }
 
-void MainFrame::readSettings() {
-    settings_.clear();
-    settings_.makeObject();
-    std::string file = settingsFileIn(appDataFolder(false));
-    // A settings file that is missing, damaged or not a record of settings
-    // gives the defaults.
-    if (file.empty() || !loadSettingsFile(file, settings_) ||
-        settings_.kind() != ValueNode::Kind::Object) {
-        settings_.clear();
-        settings_.makeObject();
+namespace {
+
+// The settings file's tree; a file that is missing, damaged or not a record
+// of settings gives an empty one.
+ValueNode settingsIn(const std::string& file) {
+    ValueNode settings;
+    settings.makeObject();
+    if (file.empty() || !loadSettingsFile(file, settings) ||
+        settings.kind() != ValueNode::Kind::Object) {
+        settings.clear();
+        settings.makeObject();
     }
+    return settings;
+}
+
+}  // namespace
+
+void MainFrame::readSettings() {
+    settings_ = settingsIn(settingsFileIn(appDataFolder(false)));
     if (!settings_.find(kAutoSaveKey)) settings_.member(kAutoSaveKey).setInt(1);
     if (!settings_.find(kUsePressureKey)) settings_.member(kUsePressureKey).setInt(1);
+    // The defaults count as read: a program that changed nothing writes
+    // nothing over another's choice.
+    settingsAsRead_ = settings_;
+    if (!settingsAsRead_.find(kSmoothKey)) settingsAsRead_.member(kSmoothKey).setInt(0);
 }
 
 void MainFrame::writeSettings() {
@@ -140,7 +153,11 @@ void MainFrame::writeSettings() {
     // first run on; a settings file that cannot be written is not worth a
     // box at exit.
     std::string file = settingsFileIn(appDataFolder(true));
-    if (!file.empty()) settings_.saveXml(file);
+    if (file.empty()) return;
+    // Another program may have written its choices since this one read the
+    // file: they stay, but where this one changed a setting itself.
+    settings_ = mergedSettings(settings_, settingsAsRead_, settingsIn(file));
+    settings_.saveXml(file);
 }
 
 bool MainFrame::autoSave() const {

@@ -90,7 +90,8 @@ class MainFrame : public ktFrame {
     std::shared_ptr<CanvasView> view_ = std::make_shared<CanvasView>();
     std::string currentFile_;
     ValueNode settings_;
-    bool started_ = false;  // the window shows: failures are reported at once
+    ValueNode settingsAsRead_;  // as read at the start, defaults included
+    bool started_ = false;      // the window shows: failures are reported at once
     std::vector<std::string> startupReports_;
 };
 

@@ -199,6 +199,30 @@ TEST_F(SketchbookTest, SettingsOtherProgramsWroteAndFilesOutsideTheSketchbook) {
     runProgram({[&](MainFrame& frame) { EXPECT_EQ(frame.currentFile(), ""); }});
 }
 
+TEST_F(SketchbookTest, TwoProgramsKeepEachOthersSettings) {
+    // This program starts with Auto Save on; while it runs, another turns
+    // Auto Save off and ends, writing the file. This one then turns Active
+    // Smooth on and ends: both choices are kept.
+    runProgram({[&](MainFrame& frame) {
+        frame.onCommand(kCommandAutoSave);  // the other program, played by this one
+    }});
+    ValueNode written;
+    ASSERT_TRUE(written.loadXml(config().string()));
+    ASSERT_EQ(written.find("autoSave")->asInt(), 0);
+    fs::remove(config());  // this program's start: a first run, Auto Save on
+
+    runProgram({[&](MainFrame& frame) {
+        EXPECT_TRUE(frame.settings().find("autoSave")->asBool());
+        // Meanwhile the other program ends and writes its file.
+        ASSERT_TRUE(written.saveXml(config().string()));
+        frame.onCommand(kCommandActiveSmooth);
+    }});
+    ValueNode both;
+    ASSERT_TRUE(both.loadXml(config().string()));
+    EXPECT_EQ(both.find("autoSave")->asInt(), 0) << "the other program's choice was undone";
+    EXPECT_EQ(both.find("smooth")->asInt(), 1) << "this program's choice was lost";
+}
+
 TEST_F(SketchbookTest, PagingFollowsTheNaturalOrderWithoutWrappingAround) {
     fs::create_directories(book());
     for (const char* name :
