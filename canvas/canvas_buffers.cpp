@@ -79,6 +79,13 @@ RectF paintedBounds(const Shape& shape) {
     return all;
 }
 
+// Whether drawing the shape draws anything: a group with a stroke.
+bool drawsAnything(const Shape& shape) {
+    for (const StrokeGroup& g : shape.groups)
+        if (!g.strokes.isEmpty()) return true;
+    return false;
+}
+
 }  // namespace
 
 void CanvasBuffers::resize(int width, int height) {
@@ -87,6 +94,7 @@ void CanvasBuffers::resize(int width, int height) {
     faded_ = PixelBuffer();
     underSheet_ = PixelBuffer();
     underSheetReady_ = false;
+    holdsMore_ = false;
     previewArea_ = {};
     fadedArea_ = {};
     if (width <= 0 || height <= 0) return;
@@ -109,6 +117,7 @@ void CanvasBuffers::redraw(const Sketch& sketch) {
     previewArea_ = {};
     drawSketch(sketch, image_, faded_);
     underSheetReady_ = false;
+    holdsMore_ = drawsAnything(sketch.current);
     if (sketch.insertIndex < 0) return;  // the faded buffer was left as it was
     fadedArea_ = {};
     for (int32_t i = std::max(sketch.insertIndex, 0); i <= sketch.shapes.count(); ++i) {
@@ -118,13 +127,14 @@ void CanvasBuffers::redraw(const Sketch& sketch) {
     }
 }
 
-void CanvasBuffers::takePicture(PixelBuffer& picture) {
+void CanvasBuffers::takePicture(PixelBuffer& picture, const Sketch& sketch) {
     if (previewDirty_) {
         preview_.fillAll(0);
         previewDirty_ = false;
     }
     previewArea_ = {};
     underSheetReady_ = false;
+    holdsMore_ = drawsAnything(sketch.current);
     if (image_.isEmpty() || picture.isEmpty()) return;
     composeArea(image_, picture,
                 {0, 0, std::min(width(), picture.width()), std::min(height(), picture.height())},
@@ -199,6 +209,7 @@ bool CanvasBuffers::discard(bool commit, host::Rect& repaint) {
     if (!previewDirty_) return false;
     if (commit) {
         image_.composite(preview_, 0, 0, preview_.width(), preview_.height(), kPreviewMode);
+        holdsMore_ = true;
         // Only where the preview was drawn did the image change.
         if (underSheetReady_) layFaded(previewArea_);
     }
@@ -206,6 +217,31 @@ bool CanvasBuffers::discard(bool commit, host::Rect& repaint) {
         preview_.fillRect(0, dirty_.left, dirty_.top, dirty_.width(), dirty_.height());
     repaint = dirty_;
     dirty_ = {};
+    return true;
+}
+
+bool CanvasBuffers::join(const Sketch& sketch, int32_t index, host::Rect& repaint) {
+    repaint = {};
+    // Only a shape of the image can be drawn alone over it.
+    if (holdsMore_ || (index >= 0 && sketch.insertIndex >= 0 && index >= sketch.insertIndex))
+        return false;
+    // Since the last full redraw the preview was drawn only in the rows of
+    // its area (the pen's pieces reach past the dirty rectangle, and a
+    // fill's rows blend at alpha 0 to their ends, which leaves colour in
+    // transparent pixels): those rows are emptied, every byte.
+    repaint = unite(dirty_, previewArea_);
+    if (!previewArea_.isEmpty())
+        preview_.fillRect(0, 0, previewArea_.top, width(), previewArea_.height());
+    previewDirty_ = false;
+    previewArea_ = {};
+    dirty_ = {};
+    if (index < 0 || image_.isEmpty()) return true;
+    drawSketchShape(sketch, index, image_, faded_);
+    const RectF painted = paintedBounds(sketch.shapeForDrawing(index));
+    if (painted.isEmpty()) return true;
+    const host::Rect drawn = coveredPixels(painted, width(), height());
+    if (underSheetReady_) layFaded(drawn);
+    repaint = unite(repaint, drawn);
     return true;
 }
 

@@ -6,8 +6,9 @@
 // paint lays them, in that order, into the window's back buffer.
 //
 // The preview is "dirty" from the first drawing into it until the next full
-// redraw; a discard clears its pixels inside the dirty rectangle (the union
-// of what was drawn since the last discard) but not the flag.
+// redraw, or until a shape joins the image (which empties it); a discard
+// clears its pixels inside the dirty rectangle (the union of what was drawn
+// since the last discard) but not the flag.
 
 #include <cstdint>
 
@@ -35,7 +36,8 @@ class CanvasBuffers {
     // some other way into `picture` (32-bit, the buffers' layout): that
     // picture becomes the image, and the preview is cleared as by a redraw,
     // so that what the pen draws next shows over it.
-    void takePicture(PixelBuffer& picture);
+    // `sketch` is what the picture shows (its shape being drawn included).
+    void takePicture(PixelBuffer& picture, const Sketch& sketch);
 
     // Lays the buffers into `target` (32-bit, the buffers' layout) inside
     // `area`: the image copied, the preview over it while dirty, the faded
@@ -61,6 +63,16 @@ class CanvasBuffers {
     // dirty and, in `repaint`, the rectangle that changed.
     bool discard(bool commit, host::Rect& repaint);
 
+    // A shape that has just joined the drawing as shape `index`, the last of
+    // the shapes the image holds, drawn into the image as the full redraw
+    // draws it: the image then equals a full redraw's, pixel for pixel. The
+    // preview is emptied and clean again (`index` -1 only empties it), and
+    // `repaint` is the rectangle that changed. False, changing nothing, when
+    // the image holds more than the shapes before it (the shape being drawn,
+    // as the last full redraw drew it, or a preview laid onto it): then only
+    // a full redraw shows the drawing as it is.
+    bool join(const Sketch& sketch, int32_t index, host::Rect& repaint);
+
     bool previewDirty() const { return previewDirty_; }
     const host::Rect& dirtyRect() const { return dirty_; }
     const PixelBuffer& image() const { return image_; }
@@ -83,6 +95,9 @@ class CanvasBuffers {
     host::Rect fadedArea_;    // where the faded buffer may hold anything
     PixelBuffer underSheet_;  // the image with the faded sheet laid over it
     bool underSheetReady_ = false;
+    // The image or the sheet holds more than the committed shapes: the
+    // shape being drawn, or a preview laid onto the image.
+    bool holdsMore_ = false;
 };
 
 }  // namespace penwick

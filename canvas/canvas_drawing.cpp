@@ -60,7 +60,7 @@ void CanvasView::platformRedraw() {
         // The platform's picture is the image the pen's strokes are laid
         // over until the next full redraw.
         PixelBuffer picture = pixelBufferOf(*buffer);
-        buffers.takePicture(picture);
+        buffers.takePicture(picture, sketch);
     }
     invalidate(h.clientRect(handle()), true);
     h.updateWindow(handle());
@@ -97,6 +97,18 @@ bool CanvasView::discardPreview(bool commit) {
     if (!buffers.discard(commit, repaint)) return false;
     if (!repaint.isEmpty()) invalidate(repaint, false);
     return true;
+}
+
+void CanvasView::drawJoinedShape(int32_t index) {
+    // With a view change pending, the image is of the view before it: the
+    // full redraw due at the next tick comes now instead.
+    host::Rect repaint;
+    if (viewChanged || !buffers.join(sketch, index, repaint)) {
+        viewChanged = false;
+        redrawAll();
+        return;
+    }
+    if (!repaint.isEmpty()) invalidate(repaint, false);
 }
 
 int32_t CanvasView::shapeAt(double x, double y) const {

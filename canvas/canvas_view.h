@@ -129,6 +129,12 @@ class CanvasView : public ktWnd {
     void drawShapeToPreview(const Shape& shape);
     void fillPathToPreview(const Path& path, uint32_t colour);
     bool discardPreview(bool commit);
+    // Shape `index`, just committed as the last of the image's shapes, drawn
+    // into the image as the full redraw draws it, the preview emptied (-1:
+    // nothing was committed, the preview is only emptied); the full redraw
+    // instead while a view change awaits it or when the image holds the
+    // shape being drawn as it was before.
+    void drawJoinedShape(int32_t index);
     int32_t shapeAt(double x, double y) const;
     // Puts the visible window, or the whole drawing, on the clipboard as a
     // vector picture; failures are shown in message boxes, and a whole

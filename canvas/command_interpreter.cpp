@@ -6,6 +6,9 @@
 // case; a command followed by further tokens acts as the command alone.
 // Nothing fails: text that matches no command does nothing.
 #include "canvas/canvas_view.h"
+
+#include <algorithm>
+
 #include "framework/text/tokenizer.h"
 
 namespace penwick {
@@ -43,8 +46,9 @@ int CanvasView::execute(std::string_view command) {
 
 // Ends the pen stroke. With the Select tool the stroke was a lasso: what it
 // encloses becomes the selection and the lasso goes. With the Draw tool the
-// edit level decides whether the shape is done (it joins the drawing, and
-// the preview that holds it joins the image) or the next stroke continues it.
+// edit level decides whether the shape is done (it joins the drawing and is
+// drawn into the image as a full redraw would draw it, in place of the
+// preview) or the next stroke continues it (the whole shape in the preview).
 void CanvasView::strokeEnd() {
     if (sketch.currentGroupCount() < 1) {
         endLasso();
@@ -62,12 +66,18 @@ void CanvasView::strokeEnd() {
     }
     // A lasso whose tool changed while it was drawn ends as a stroke.
     endLasso();
+    if (sketch.editLevel == EditLevel::Shape) {
+        // The shape goes before the insertion point (which advances) or to
+        // the end: either way the last of the shapes the image holds.
+        const int32_t before = sketch.shapes.count();
+        const int32_t at = sketch.insertIndex < 0 ? before : std::min(sketch.insertIndex, before);
+        sketch.commitCurrent(-1);
+        drawJoinedShape(sketch.shapes.count() > before ? at : -1);
+        markModified();
+        return;
+    }
     drawShapeToPreview(sketch.shapeForDrawing(-1));
     switch (sketch.editLevel) {
-        case EditLevel::Shape:
-            sketch.commitCurrent(-1);
-            discardPreview(true);
-            break;
         case EditLevel::Group:
             sketch.startGroup();
             break;
@@ -75,6 +85,7 @@ void CanvasView::strokeEnd() {
             sketch.startStroke();
             break;
         case EditLevel::Point:
+        case EditLevel::Shape:
             break;
     }
     markModified();

@@ -209,12 +209,15 @@ void drawSketch(const Sketch& sketch, PixelBuffer& image, PixelBuffer& faded, Ba
     // The paper's top byte is 0 in every pixel of the image buffer.
     image.fillAll(sketch.background & 0xFFFFFF);
     if (sketch.insertIndex >= 0) faded.fillAll(0);
-    for (int32_t i = 0; i <= sketch.shapes.count(); ++i) {
-        const Shape s = sketch.shapeForDrawing(i);
-        const bool isFaded = isFadedShape(sketch, i);
-        const DrawnColours c = drawnColours(sketch, s, isFaded);
-        drawShape(isFaded ? faded : image, s, c.colour, c.fillColour);
-    }
+    for (int32_t i = 0; i <= sketch.shapes.count(); ++i)
+        drawSketchShape(sketch, i, image, faded);
+}
+
+void drawSketchShape(const Sketch& sketch, int32_t i, PixelBuffer& image, PixelBuffer& faded) {
+    const Shape s = sketch.shapeForDrawing(i);
+    const bool isFaded = isFadedShape(sketch, i);
+    const DrawnColours c = drawnColours(sketch, s, isFaded);
+    drawShape(isFaded ? faded : image, s, c.colour, c.fillColour);
 }
 
 void composeFaded(PixelBuffer& target, const PixelBuffer& faded) {

@@ -40,6 +40,14 @@ void drawSketch(const Sketch& sketch, PixelBuffer& image, PixelBuffer& faded);
 void drawSketch(const Sketch& sketch, PixelBuffer& image, PixelBuffer& faded, BandWorkers& workers,
                 int bandRows = 0);
 
+// Draws shape i of the sketch (the shape being drawn when i is the number of
+// shapes) as drawSketch draws it: into `image` before the insertion point,
+// into `faded` from it on, faded and tinted as there. Drawn over what
+// drawSketch makes of the shapes before it, with none after it in the same
+// buffer, it gives drawSketch's pixels: so a shape that joins the drawing
+// as the last of the image's shapes can be drawn alone.
+void drawSketchShape(const Sketch& sketch, int32_t i, PixelBuffer& image, PixelBuffer& faded);
+
 // Lays the faded buffer over `target` at global alpha 223, as the window
 // shows it.
 void composeFaded(PixelBuffer& target, const PixelBuffer& faded);

@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <string>
 
 #include "canvas/canvas_view.h"
 #include "framework/platform/bitmap.h"
 #include "host/keys.h"
 #include "host/window_style.h"
+#include "render/sketch_drawing.h"
 #include "tests/framework/headless_fixture.h"
 #include "tests/support/canvas_internals.h"
+#include "tests/support/pixels.h"
 
 namespace penwick {
 namespace {
@@ -543,6 +547,81 @@ TEST_F(PenTest, EditLevelsDecideWhetherAStrokeEndFinishesTheShape) {
     mouseLine(100, 140, 300);
     ASSERT_EQ(view.page().shapes.count(), 1);
     EXPECT_EQ(pointCount(view.page().shapes[0]), 15);
+}
+
+// Whether two buffers of one format hold the same bytes, all four of each
+// pixel; else where the first difference lies.
+std::string firstDifference(const PixelBuffer& a, const PixelBuffer& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return "size";
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.row(y), b.row(y), size_t(a.width()) * 4) != 0)
+            for (int x = 0; x < a.width(); ++x)
+                if (std::memcmp(a.row(y) + 4 * x, b.row(y) + 4 * x, 4) != 0)
+                    return std::to_string(x) + "," + std::to_string(y);
+    return "";
+}
+
+TEST_F(PenTest, AfterEveryStrokeThatEndsAShapeTheWindowShowsExactlyAFullRedraw) {
+    // Strokes of the mouse and the pen in any colours and widths, partly
+    // outside the window, at every level, sometimes with an insertion point
+    // (the new shape goes under the tracing paper) or a zoom still waiting
+    // for its redraw.
+    uint32_t seed = 2718;
+    auto next = [&](int lo, int hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + int((seed >> 8) % uint32_t(hi - lo + 1));
+    };
+    Sketch& s = inside(view).sketch;
+    const Rect c = host.clientRect(view.handle());
+    // The swatch and its shadow at the widest pen.
+    const int cornerWidth = 80, cornerHeight = 48;
+    int joined = 0;
+    for (int step = 0; step < 60; ++step) {
+        s.current.colour = next(0, 4) == 0 ? -1 : next(0, 0xFFFFFF);
+        s.current.fillColour = s.current.colour < 0 || next(0, 2) == 0 ? next(0, 0xFFFFFF) : -1;
+        inside(view).penSize = next(1, 24) / 2.0;
+        s.editLevel = next(0, 2) == 0 ? EditLevel(next(1, 3)) : EditLevel::Shape;
+        if (next(0, 5) == 0) {
+            s.insertIndex = next(-1, s.shapes.count());
+            view.redrawAll();
+        }
+        if (next(0, 6) == 0) view.execute(next(0, 1) ? "scale 0.8" : "scale 1.25");
+        const int points = next(1, 7);
+        if (next(0, 1) == 0) {
+            press(MouseButton::left, next(0, c.right - 1), next(0, c.bottom - 1));
+            for (int k = 0; k < points; ++k)
+                move(next(-20, c.right + 20), next(-20, c.bottom + 20));
+            release(MouseButton::left, 0, 0);
+        } else {
+            for (int k = 0; k <= points; ++k)
+                pen(kTip, next(-20, c.right + 20), next(-20, c.bottom + 20), next(10, 100) / 100.0);
+            pen(0, 0, 0, 0);
+        }
+        if (s.editLevel != EditLevel::Shape) continue;  // the shape goes on
+        ASSERT_EQ(view.page().currentGroupCount(), 0);
+        ++joined;
+
+        // The same sketch drawn afresh, as the window and as the export.
+        Sketch fresh = view.page();
+        fresh.setWindowFit(c.width(), c.height());
+        PixelBuffer image, faded, picture;
+        ASSERT_TRUE(image.allocate(c.width(), c.height(), PixelFormat::rgb32(), 0, 0));
+        ASSERT_TRUE(faded.allocate(c.width(), c.height(), PixelFormat::argb32(), 0, 0));
+        drawSketch(fresh, image, faded);
+        ASSERT_TRUE(drawSketchPicture(fresh, c.width(), c.height(), picture));
+        ASSERT_EQ(firstDifference(inside(view).buffers.image(), image), "") << "step " << step;
+        // The preview is empty, every byte: what the stroke left there, also
+        // past the rectangle a discard clears, would colour the next one.
+        PixelBuffer clear;
+        ASSERT_TRUE(clear.allocate(c.width(), c.height(), PixelFormat::argb32(), 0, 0));
+        ASSERT_EQ(firstDifference(inside(view).buffers.preview(), clear), "") << "step " << step;
+        host.paint();
+        ASSERT_TRUE(testing::sameColoursOutsideCorner(pixelBufferOf(*view.backBuffer()), picture,
+                                                      cornerWidth, cornerHeight))
+            << "step " << step;
+    }
+    EXPECT_GE(joined, 30);
+    EXPECT_GE(view.page().shapes.count(), 30);
 }
 
 TEST_F(PenTest, EveryCommandThatChangesTheDrawingMarksIt) {

@@ -158,38 +158,27 @@ census() { "$census" "$1" || fail "the page $1 cannot be read"; }
 shape_count() { census "$1" | sed -n 's/^shapes //p'; }
 
 # window_shows WINDOW PAGE: the capture of the full-screen window equals the
-# export tool's PNG of PAGE, pixel for pixel, but for the pen swatch corner.
-# The drawing may reach the screen a moment later, so it is polled.
-# FIXME: strokes just drawn are composited from the preview onto the image
-# with a rounding of their own (a full red 0x7F0000 shows as 0x7F0101, a
-# 1.5-pixel black edge 0x414141 instead of 0x3F3F3F); until the canvas
-# composes them exactly, such a window is compared within 1 % of each
-# channel, and exactly once F5 has drawn it all again.
+# export tool's PNG of PAGE, pixel for pixel, but for the pen swatch corner,
+# also right after a stroke (a shape joins the image as the full redraw
+# draws it). The drawing may reach the screen a moment later, so it is
+# polled.
 window_shows() {
     local w=$1 page=$2 swatch="rectangle 0,0 71,39"
     "$exporter" --size "${width}x${height}" "$page" "$work/export.png" || fail "penwick-export failed on $page"
     convert "$work/export.png" -fill black -draw "$swatch" "$work/export-masked.png"
-    same() {  # same WINDOW [FUZZ]
+    same() {  # same WINDOW
         capture "$1" "$work/window.png" || return 1
         convert "$work/window.png" -fill black -draw "$swatch" "$work/window-masked.png"
-        differing=$(compare ${2:+-fuzz $2} -metric AE "$work/window-masked.png" "$work/export-masked.png" "$work/difference.png" 2>&1)
+        differing=$(compare -metric AE "$work/window-masked.png" "$work/export-masked.png" "$work/difference.png" 2>&1)
         [[ $differing == 0 ]]
     }
-    keep() {
+    differing=''
+    if ! poll 8 same "$w"; then
         local keep="${PENWICK_TEST_OUTPUT:-/tmp}/penwick-e2e-$(basename "$0" .sh)"
         mkdir -p "$keep" && cp "$work/window.png" "$work/export.png" "$work/difference.png" "$keep/"
-        fail "the window differs from the export of $page in $differing pixels $1 (kept in $keep)"
-    }
-    differing=''
-    if poll 3 same "$w"; then
-        echo "the window shows the export of $(basename "$page") pixel for pixel"
-        return 0
+        fail "the window differs from the export of $page in $differing pixels (kept in $keep)"
     fi
-    local exact=$differing
-    poll 5 same "$w" 1% || keep "by more than 1 %"
-    keys "$w" F5
-    poll 10 same "$w" || keep "after F5"
-    echo "the window shows the export of $(basename "$page"): within 1 % in the $exact pixels of new strokes, pixel for pixel after F5"
+    echo "the window shows the export of $(basename "$page") pixel for pixel"
 }
 
 # timed_moves WINDOW X Y: with the left button held from (X, Y), moves the
