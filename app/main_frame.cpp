@@ -180,6 +180,16 @@ host::LResult MainFrame::windowProc(std::uint32_t message, host::WParam wParam,
         h.setFocus(view_->handle());
         return 0;
     }
+    if (message == host::WM_QUERYENDSESSION) {
+        // The session ends (logout, shutdown, a signal): the page is kept
+        // without a question, saved as File > Exit saves it with Auto Save
+        // on, or else left to the recovery copy, which the next start offers.
+        endingSession_ = true;
+        // A stroke the end cut short is drawing too.
+        if (view_->strokeInProgress()) view_->execute("stroke end");
+        keptOnlyInCopy_ = view_->isModified() && !(autoSave() && save());
+        return 1;
+    }
     if (message == host::WM_DROPFILES) {
         // Of several files dropped at once, the first opens. Paths are taken
         // whole: a cut one could name another file.

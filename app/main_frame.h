@@ -67,6 +67,9 @@ class MainFrame : public ktFrame {
     void firstOrLastPage(bool last);
 
     CanvasView* view() const { return view_.get(); }
+    // The session ended with changes no page holds (Auto Save off, or the
+    // save failed): only a recovery copy can keep them.
+    bool keptOnlyInCopy() const { return keptOnlyInCopy_; }
     const std::string& currentFile() const { return currentFile_; }
     ValueNode& settings() { return settings_; }
 
@@ -90,8 +93,10 @@ class MainFrame : public ktFrame {
     std::shared_ptr<CanvasView> view_ = std::make_shared<CanvasView>();
     std::string currentFile_;
     ValueNode settings_;
-    ValueNode settingsAsRead_;  // as read at the start, defaults included
-    bool started_ = false;      // the window shows: failures are reported at once
+    ValueNode settingsAsRead_;    // as read at the start, defaults included
+    bool started_ = false;        // the window shows: failures are reported at once
+    bool endingSession_ = false;  // nothing may be asked any more
+    bool keptOnlyInCopy_ = false;
     std::vector<std::string> startupReports_;
 };
 

@@ -50,6 +50,9 @@ bool MainFrame::loadPage(const std::string& path) {
 }
 
 void MainFrame::reportSaveFailure(const std::string& what, const std::string& reason) {
+    // As the session ends nobody can answer a box; the recovery copy keeps
+    // the page instead.
+    if (endingSession_) return;
     messageBox(
         handle(),
         format("%s:\n%s\nThe page stays open with its changes.", what.c_str(), reason.c_str())

@@ -48,8 +48,13 @@ bool SketchApp::onIdle(int count) {
 
 int SketchApp::exit() {
     // The window is gone only after its page was saved or its changes
-    // declined.
-    if (recovery_) recovery_->exitCleanly();
+    // declined, or after the session ended with changes no page holds:
+    // those stay in the recovery copy for the next start.
+    if (recovery_ && frame_ && frame_->keptOnlyInCopy()) {
+        recovery_->tick(*frame_->view(), host::instance().millisecondsSinceStart());
+        recovery_->writeNow();
+    } else if (recovery_)
+        recovery_->exitCleanly();
     int result = ktApp::exit();
     frame_.reset();
     return result;

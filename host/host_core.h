@@ -228,6 +228,10 @@ class HostCore : public Host {
     // samples) or left it.
     void penProximity(bool near);
     Window tabletWindow(TabletContext context) const { return tablets_.window(context); }
+    // The session ends (logout, shutdown, SIGTERM, SIGHUP, SIGINT): each
+    // top-level window is sent WM_QUERYENDSESSION, then WM_ENDSESSION with
+    // wParam 1, as the program may ask nothing more.
+    void endSession();
     // The window system moved the focus or (de)activated a top-level window.
     void focusArrived(Window window);
     void activationChanged(Window window, bool active);

@@ -382,4 +382,14 @@ LResult HostCore::defaultProc(Window window, std::uint32_t message, WParam, LPar
     }
 }
 
+void HostCore::endSession() {
+    std::vector<Window> topLevel;
+    for (const auto& [key, record] : windows_)
+        if (!record->dead && record->parent == kNoWindow) topLevel.push_back(record->handle);
+    for (Window window : topLevel)
+        if (isWindow(window)) sendMessage(window, WM_QUERYENDSESSION, 0, 0);
+    for (Window window : topLevel)
+        if (isWindow(window)) sendMessage(window, WM_ENDSESSION, 1, 0);
+}
+
 }  // namespace host

@@ -182,6 +182,8 @@ class HeadlessHost : public HostCore {
                         std::uint32_t y, std::uint32_t pressure);
     // The pen comes near the screen or leaves it.
     void penNear(bool near) { penProximity(near); }
+    // The session ends, as a signal or a logout ends it on the desktop.
+    using HostCore::endSession;
     // Files dropped on a window that accepts them; false when it does not.
     bool dropFiles(Window window, std::vector<std::string> files);
     // Clicks the close box: sends WM_CLOSE.

@@ -29,6 +29,7 @@
 #include "host/host_core.h"
 
 class QApplication;
+class QSocketNotifier;
 class QWidget;
 class QEvent;
 class QPaintEvent;
@@ -177,6 +178,10 @@ class QtHost : public HostCore {
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 
     std::unique_ptr<TimerReceiver> timerReceiver_;  // Qt's timers arrive at a QObject
+    // SIGTERM, SIGHUP and SIGINT write a byte here; the loop reads it and
+    // ends the session (qt_session.cpp).
+    void watchSessionEnd();
+    std::unique_ptr<QSocketNotifier> sessionEndNotifier_;
     Window cursorWindow_{};
     int paintDepth_ = 0;
     int eventDepth_ = 0;    // Qt events of host widgets being handled

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimerEvent>
 #include <QWindow>
 #include <algorithm>
@@ -73,6 +74,7 @@ QtHost::QtHost(int argc, char** argv) : argc_(argc) {
     QApplication::instance()->installEventFilter(timerReceiver_.get());
     // The program's own loop decides when to end, on WM_QUIT.
     QApplication::setQuitOnLastWindowClosed(false);
+    watchSessionEnd();
 }
 
 QtHost::~QtHost() {

@@ -13,6 +13,7 @@
 #include "app/main_frame.h"
 #include "app/page_order.h"
 #include "app/program_resources.h"
+#include "app/recovery_copy.h"
 #include "app/sketch_app.h"
 #include "app/sketchbook.h"
 #include "framework/controls/message_box.h"
@@ -221,6 +222,36 @@ TEST_F(SketchbookTest, TwoProgramsKeepEachOthersSettings) {
     ASSERT_TRUE(both.loadXml(config().string()));
     EXPECT_EQ(both.find("autoSave")->asInt(), 0) << "the other program's choice was undone";
     EXPECT_EQ(both.find("smooth")->asInt(), 1) << "this program's choice was lost";
+}
+
+TEST_F(SketchbookTest, TheSessionsEndKeepsTheDrawingWithoutAQuestion) {
+    // With Auto Save on the page is saved; with it off the drawing stays in
+    // the recovery copy, which the next start offers. Nothing is asked.
+    fs::create_directories(book());
+    auto endAfterAStroke = [&](bool autoSave) {
+        SketchApp app;
+        host.whenIdle([&] {
+            if (!autoSave) app.mainFrame()->onCommand(kCommandAutoSave);
+            drawStroke(*app.mainFrame(), 80);
+        });
+        host.whenIdle([&] { host.endSession(); });
+        keepTheLoopFed();
+        EXPECT_EQ(app.run(&programResources(), "", SW_SHOW), 0);
+    };
+    endAfterAStroke(true);
+    EXPECT_TRUE(host.messageBoxes().empty());
+    ASSERT_EQ(pages().size(), 1u);
+    EXPECT_EQ(shapesIn(book() / pages()[0]), 1);
+
+    endAfterAStroke(false);
+    EXPECT_TRUE(host.messageBoxes().empty());
+    EXPECT_EQ(pages().size(), 1u);  // no page was written
+    std::vector<std::string> copies;
+    for (const auto& entry : fs::directory_iterator(recoveryFolder()))
+        if (entry.path().extension() == ".wnk") copies.push_back(entry.path().string());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(shapesIn(copies[0]), 2);  // the last page, opened again, and its new stroke
+    EXPECT_EQ(shapesIn(book() / pages()[0]), 1);
 }
 
 TEST_F(SketchbookTest, PagingFollowsTheNaturalOrderWithoutWrappingAround) {
