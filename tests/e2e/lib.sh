@@ -284,3 +284,16 @@ page_shows_window() {
     fi
     echo "the printed page shows the window's picture: $differing of ${width}x$rows pixels differ by more than 16 %"
 }
+
+# print_dialog_over_the_flower: a copy of the example page, full screen (its
+# view changes, and is saved on exit: hence the copy), and the print dialog
+# over it; sets pdf (the dialog's file for the PDF printer), w and dialog.
+print_dialog_over_the_flower() {
+    pdf="$HOME/print.pdf"
+    cp "$source_dir/examples/flower.wnk" "$work/flower.wnk"
+    start_penwick main "$work/flower.wnk"
+    w=$window_main
+    full_screen "$w"
+    keys "$w" ctrl+p
+    dialog=$(box_of "$pid_main" "$w") || fail "Ctrl+P showed no print dialog"
+}

@@ -6,14 +6,7 @@
 # are reached where this Qt lays them out.
 source "$(dirname "$0")/lib.sh"
 
-pdf="$HOME/print.pdf"  # the dialog's file for the PDF printer
-# A copy: going full screen changes the page's view, which is saved on exit.
-cp "$source_dir/examples/flower.wnk" "$work/flower.wnk"
-start_penwick main "$work/flower.wnk"
-w=$window_main
-full_screen "$w"
-keys "$w" ctrl+p
-dialog=$(box_of "$pid_main" "$w") || fail "Ctrl+P showed no print dialog"
+print_dialog_over_the_flower
 keys "$dialog" alt+r
 properties_window() {
     properties=$(xdotool search --onlyvisible --name '^Printer Properties$' 2>/dev/null | head -n 1)

@@ -11,14 +11,7 @@ screen_width=1600 screen_height=1200 screen_dpi=96
 source "$(dirname "$0")/lib.sh"
 export QT_SCALE_FACTOR=2
 
-pdf="$HOME/print.pdf"  # the dialog's file for the PDF printer
-# A copy: going full screen changes the page's view, which is saved on exit.
-cp "$source_dir/examples/flower.wnk" "$work/flower.wnk"
-start_penwick main "$work/flower.wnk"
-w=$window_main
-full_screen "$w"
-keys "$w" ctrl+p
-dialog=$(box_of "$pid_main" "$w") || fail "Ctrl+P showed no print dialog"
+print_dialog_over_the_flower
 xdotool mousemove --window "$dialog" 400 318 click 1  # Print, at twice the units' size
 one_page() { [[ -s $pdf && $(pdfinfo "$pdf" 2>/dev/null | sed -n 's/^Pages: *//p') == 1 ]]; }
 poll 30 one_page || fail "no PDF of one page ($(pdfinfo "$pdf" 2>&1 | grep Pages))"
