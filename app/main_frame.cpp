@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "app/keys_help.h"
 #include "app/print_sketch.h"
 #include "app/program_resources.h"
 #include "app/sketchbook.h"
@@ -215,6 +216,18 @@ int MainFrame::onCommand(int id) {
         case kCommandExit:
             send(host::WM_CLOSE);
             return 1;
+        case kCommandCopy:
+            view_->copyShapes();
+            return 1;
+        case kCommandPaste:
+            view_->pasteShapes();
+            return 1;
+        case kCommandCut:
+            view_->cutShapes();
+            return 1;
+        case kCommandDeleteShapes:
+            view_->execute("delete");
+            return 1;
         case kCommandShowAll:
             view_->execute("show all");
             return 1;
@@ -233,6 +246,11 @@ int MainFrame::onCommand(int id) {
         case kCommandActiveSmooth:
             view_->setOption(kSmooth, !view_->hasOption(kSmooth));
             return 1;
+        case kCommandHelp: {
+            const ktApp* app = ktApp::current();
+            showKeysHelp(handle(), app && app->instance() ? *app->instance() : programResources());
+            return 1;
+        }
         case kCommandAbout:
             showAboutModal(handle());
             return 1;
@@ -256,9 +274,6 @@ int MainFrame::onUpdateCommand(CommandState& state) {
         }
     }
     switch (state.id) {
-        case kCommandHelp:
-            state.setEnabled(false);
-            break;
         case kCommandFullScreen:
             state.setChecked(isFullScreen());
             break;

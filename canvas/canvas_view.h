@@ -140,6 +140,18 @@ class CanvasView : public ktWnd {
     // The program-wide smoothed frame time in milliseconds (0 at start).
     static int32_t frameTime;
 
+    // ---- The clipboard (the keys and the Edit menu; canvas_keys.cpp) -----
+    // Puts the selected shapes, or all shapes when none is selected, on the
+    // clipboard in the private format; a beep and false when there was
+    // nothing to copy or the clipboard took nothing.
+    bool copyShapes();
+    // Pastes the clipboard's shapes, selected, into the drawing; a beep when
+    // it holds none.
+    void pasteShapes();
+    // Copies, then deletes as the Delete key does; nothing is deleted when
+    // nothing was copied.
+    void cutShapes();
+
     // ---- Commands (command_interpreter.cpp) ------------------------------
     // Runs one text command ("stroke end", "show all", "copy" ["all"],
     // "cls", "invert", "back", "delete", "scale" f); anything else does
