@@ -29,6 +29,7 @@ constexpr std::string_view kAutoSaveKey = "autoSave";
 constexpr std::string_view kUsePressureKey = "usePressure";
 constexpr std::string_view kSmoothKey = "smooth";
 constexpr std::string_view kLastFileKey = "lastFile";
+constexpr std::string_view kGridKey = "grid";
 
 std::string settingsFileIn(const ktString& folder) {
     return folder.isEmpty() ? std::string() : std::string(folder.view()) + "/config.xml";
@@ -99,6 +100,7 @@ bool MainFrame::onCreate() {
     }
     view_->setOption(kSmooth, flag(settings_, kSmoothKey));
     view_->setOption(kUsePressure, flag(settings_, kUsePressureKey));
+    view_->setGrid(flag(settings_, kGridKey));
     h.acceptFiles(handle(), true);
     return true;
 }
@@ -117,6 +119,7 @@ void MainFrame::onDestroy() {
         .setString(liesIn(currentFile_, sketchbookFolder()) ? currentFile_ : "");
     settings_.member(kSmoothKey).setInt(view_->hasOption(kSmooth) ? 1 : 0);
     settings_.member(kUsePressureKey).setInt(view_->hasOption(kUsePressure) ? 1 : 0);
+    settings_.member(kGridKey).setInt(view_->hasGrid() ? 1 : 0);
     writeSettings();
     ktFrame::onDestroy();
 }
@@ -231,6 +234,9 @@ int MainFrame::onCommand(int id) {
         case kCommandShowAll:
             view_->execute("show all");
             return 1;
+        case kCommandGrid:
+            view_->setGrid(!view_->hasGrid());
+            return 1;
         case kCommandFullScreen:
             setFullScreen(!isFullScreen());
             return 1;
@@ -274,6 +280,9 @@ int MainFrame::onUpdateCommand(CommandState& state) {
         }
     }
     switch (state.id) {
+        case kCommandGrid:
+            state.setChecked(view_->hasGrid());
+            break;
         case kCommandFullScreen:
             state.setChecked(isFullScreen());
             break;

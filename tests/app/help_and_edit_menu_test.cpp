@@ -1,6 +1,7 @@
 // What a newcomer meets on the headless host: F1 and Help > Help open
 // "Keys and pen", which lists every row of the canvas's key map and every
-// accelerator; the Edit menu does what the clipboard keys and Delete do.
+// accelerator; the Edit menu does what the clipboard keys and Delete do;
+// View > Grid shows the grid and is remembered.
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -276,6 +277,40 @@ TEST_F(HelpAndEditMenuTest, EditMenuCopiesPastesCutsAndDeletesAsTheKeysDo) {
                     frame.view()->markSaved();
                 }},
                example);
+}
+
+TEST_F(HelpAndEditMenuTest, ViewGridIsCheckedShownAndRememberedInTheSettings) {
+    auto gridItem = [&](MainFrame& frame) {
+        Menu bar = host.windowMenu(frame.handle());
+        host.openMenuBarPopup(frame.handle(), 2);
+        return *host.menuItem(host.menuItem(bar, 2)->subMenu, 1);
+    };
+    std::vector<uint32_t> plain;
+    runProgram({[&](MainFrame& frame) {
+        EXPECT_EQ(gridItem(frame).text, "Grid");
+        EXPECT_FALSE(gridItem(frame).flags & MF_CHECKED);
+        plain = pixelsOf(*frame.view());
+        const std::int64_t edits = frame.view()->editCount();
+        choose(frame, kCommandGrid);
+        EXPECT_TRUE(gridItem(frame).flags & MF_CHECKED);
+        EXPECT_NE(pixelsOf(*frame.view()), plain) << "the grid shows at once";
+        EXPECT_EQ(frame.view()->editCount(), edits);
+        EXPECT_FALSE(frame.view()->isModified());
+    }});
+    ValueNode settings;
+    ASSERT_TRUE(settings.loadXml(config().string()));
+    ASSERT_NE(settings.find("grid"), nullptr);
+    EXPECT_EQ(settings.find("grid")->asInt(), 1);
+
+    runProgram({[&](MainFrame& frame) {
+        EXPECT_TRUE(gridItem(frame).flags & MF_CHECKED);
+        EXPECT_TRUE(frame.view()->hasGrid());
+        EXPECT_NE(pixelsOf(*frame.view()), plain);
+        choose(frame, kCommandGrid);
+        EXPECT_EQ(pixelsOf(*frame.view()), plain);
+    }});
+    ASSERT_TRUE(settings.loadXml(config().string()));
+    EXPECT_EQ(settings.find("grid")->asInt(), 0);
 }
 
 }  // namespace
