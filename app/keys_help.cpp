@@ -17,12 +17,12 @@ namespace {
 // The pen and the mouse, as pen_input.cpp reads them.
 constexpr const char* kPenLines[] = {
     "Pen\tdraws; its pressure gives the width",
-    "Pen with Ctrl or the first barrel button\tmoves the drawing (or the selection)",
-    "Pen with Shift or the second barrel button\tturns (across) and zooms (up and down)",
+    "Pen + Ctrl, or its first button\tmoves the drawing (or selection)",
+    "Pen + Shift, or its second button\tturns (across) and zooms (up and down)",
     "Left mouse button\tdraws",
     "Shift+left button\ta straight line on from the last point",
     "Alt+left button\ttakes the colours of the shape under it",
-    "Right button\tmoves the drawing (or the selection)",
+    "Right button\tmoves the drawing (or selection)",
     "Middle button\tturns and zooms (with Shift, stretches)",
     "Wheel\tzooms by 4 a notch",
 };

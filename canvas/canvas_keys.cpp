@@ -190,25 +190,25 @@ const KeyBinding CanvasKeyActions::rows[] = {
          v.setColour(-1);
          v.redrawAll();
      }},
-    {VK_HOME, up, any, KeyGroup::view, "the fitted view again (with Ctrl, the drawing keeps the view)",
+    {VK_HOME, up, any, KeyGroup::view, "the fitted view (Ctrl: the drawing keeps the view)",
      [](V& v) {
          v.resetView(host::instance().isKeyDown(host::VK_CONTROL));
          v.markModified();
          v.redrawAll();
      }},
     {VK_HOME, down, up, KeyGroup::view, "show all", [](V& v) { v.execute("show all"); }},
-    {VK_HOME, down, down, KeyGroup::view, "show all, and the drawing keeps that view",
+    {VK_HOME, down, down, KeyGroup::view, "show all, kept in the drawing",
      [](V& v) {
          v.execute("show all");
          v.resetView(true);
      }},
-    {VK_LEFT, any, any, KeyGroup::view, "move the drawing (or the selection) left",
+    {VK_LEFT, any, any, KeyGroup::view, "move the drawing (or selection) left",
      [](V& v) { panBy(v, -1, 0); }},
-    {VK_RIGHT, any, any, KeyGroup::view, "move the drawing (or the selection) right",
+    {VK_RIGHT, any, any, KeyGroup::view, "move the drawing (or selection) right",
      [](V& v) { panBy(v, 1, 0); }},
-    {VK_UP, up, any, KeyGroup::view, "move the drawing (or the selection) up",
+    {VK_UP, up, any, KeyGroup::view, "move the drawing (or selection) up",
      [](V& v) { panBy(v, 0, -1); }},
-    {VK_DOWN, up, any, KeyGroup::view, "move the drawing (or the selection) down",
+    {VK_DOWN, up, any, KeyGroup::view, "move the drawing (or selection) down",
      [](V& v) { panBy(v, 0, 1); }},
     {VK_UP, down, up, KeyGroup::editLevels, "insertion point one shape back",
      [](V& v) { stepInsertBack(v, false); }},

@@ -117,6 +117,11 @@ bool ktTextWindow::create(std::string_view title, host::Window owner) {
     if (std::unique_ptr<host::DeviceContext> dc = h.getDC(host::kNoWindow)) {
         const host::Font old = dc->selectFont(font());
         layOut(*dc, mode.height * 3 / 4 - 2 * kMargin, width, height);
+        // Too wide for the screen: taller columns, as tall as the screen
+        // allows, make fewer of them.
+        const host::Rect border = h.adjustWindowRect({0, 0, 0, 0}, kWindowStyle, false);
+        if (width + border.width() > mode.width)
+            layOut(*dc, mode.height - border.height() - 2 * kMargin, width, height);
         dc->selectFont(old);
     }
     const host::Rect frame = h.adjustWindowRect({0, 0, width, height}, kWindowStyle, false);

@@ -7,7 +7,8 @@
 //   an empty line    ends a section
 //
 // Sections fill columns from top to bottom; a new column begins where the
-// next section would pass three quarters of the screen's height. Esc, Enter
+// next section would pass three quarters of the screen's height, or, when
+// the columns would then be wider than the screen, its whole height. Esc, Enter
 // and the close box close the window; Ctrl+C (in the modal loop) copies the
 // text to the clipboard as it was given.
 
