@@ -119,6 +119,9 @@ bool ktTextWindow::create(std::string_view title, host::Window owner) {
         layOut(*dc, mode.height * 3 / 4 - 2 * kMargin, width, height);
         // Too wide for the screen: taller columns, as tall as the screen
         // allows, make fewer of them.
+        // FIXME: a text that fits neither way (Keys and pen on a screen
+        // smaller than about 1100 x 800) passes the screen's edge: the
+        // window does not scroll.
         const host::Rect border = h.adjustWindowRect({0, 0, 0, 0}, kWindowStyle, false);
         if (width + border.width() > mode.width)
             layOut(*dc, mode.height - border.height() - 2 * kMargin, width, height);
