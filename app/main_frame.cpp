@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "app/keys_help.h"
 #include "app/print_sketch.h"
 #include "app/program_resources.h"
 #include "app/settings_merge.h"
@@ -29,6 +30,7 @@ constexpr std::string_view kAutoSaveKey = "autoSave";
 constexpr std::string_view kUsePressureKey = "usePressure";
 constexpr std::string_view kSmoothKey = "smooth";
 constexpr std::string_view kLastFileKey = "lastFile";
+constexpr std::string_view kGridKey = "grid";
 
 std::string settingsFileIn(const ktString& folder) {
     return folder.isEmpty() ? std::string() : std::string(folder.view()) + "/config.xml";
@@ -99,6 +101,7 @@ bool MainFrame::onCreate() {
     }
     view_->setOption(kSmooth, flag(settings_, kSmoothKey));
     view_->setOption(kUsePressure, flag(settings_, kUsePressureKey));
+    view_->setGrid(flag(settings_, kGridKey));
     h.acceptFiles(handle(), true);
     return true;
 }
@@ -117,6 +120,7 @@ void MainFrame::onDestroy() {
         .setString(liesIn(currentFile_, sketchbookFolder()) ? currentFile_ : "");
     settings_.member(kSmoothKey).setInt(view_->hasOption(kSmooth) ? 1 : 0);
     settings_.member(kUsePressureKey).setInt(view_->hasOption(kUsePressure) ? 1 : 0);
+    settings_.member(kGridKey).setInt(view_->hasGrid() ? 1 : 0);
     writeSettings();
     ktFrame::onDestroy();
 }
@@ -242,8 +246,23 @@ int MainFrame::onCommand(int id) {
         case kCommandExit:
             send(host::WM_CLOSE);
             return 1;
+        case kCommandCopy:
+            view_->copyShapes();
+            return 1;
+        case kCommandPaste:
+            view_->pasteShapes();
+            return 1;
+        case kCommandCut:
+            view_->cutShapes();
+            return 1;
+        case kCommandDeleteShapes:
+            view_->execute("delete");
+            return 1;
         case kCommandShowAll:
             view_->execute("show all");
+            return 1;
+        case kCommandGrid:
+            view_->setGrid(!view_->hasGrid());
             return 1;
         case kCommandFullScreen:
             setFullScreen(!isFullScreen());
@@ -260,6 +279,11 @@ int MainFrame::onCommand(int id) {
         case kCommandActiveSmooth:
             view_->setOption(kSmooth, !view_->hasOption(kSmooth));
             return 1;
+        case kCommandHelp: {
+            const ktApp* app = ktApp::current();
+            showKeysHelp(handle(), app && app->instance() ? *app->instance() : programResources());
+            return 1;
+        }
         case kCommandAbout:
             showAboutModal(handle());
             return 1;
@@ -283,8 +307,8 @@ int MainFrame::onUpdateCommand(CommandState& state) {
         }
     }
     switch (state.id) {
-        case kCommandHelp:
-            state.setEnabled(false);
+        case kCommandGrid:
+            state.setChecked(view_->hasGrid());
             break;
         case kCommandFullScreen:
             state.setChecked(isFullScreen());

@@ -6,6 +6,7 @@
 #include "canvas/pen_swatch.h"
 #include "canvas/shape_picking.h"
 #include "canvas/vector_drawing.h"
+#include "canvas/view_grid.h"
 #include "framework/platform/bitmap.h"
 #include "framework/text/format.h"
 
@@ -75,11 +76,25 @@ void CanvasView::onPaint(host::PaintRecord paint) {
     // sheet or the swatch, and the preview of a stroke under way over it.
     if (platformRendering) {
         buffers.compose(target, paint.paint, false);
+        if (grid_) drawViewGrid(target, paint.paint, sketch.viewTransform());
         return;
     }
     buffers.compose(target, paint.paint, sketch.insertIndex >= 0);
+    // The grid lies over the picture on the screen only: the buffers, the
+    // export and the print never hold it.
+    if (grid_) drawViewGrid(target, paint.paint, sketch.viewTransform());
     if (paint.paint.top < kSwatchHeight && paint.paint.left < kSwatchWidth)
         drawPenSwatch(target, penSize, sketch.current.colour, sketch.current.fillColour);
+}
+
+void CanvasView::setGrid(bool on) {
+    if (grid_ == on) return;
+    grid_ = on;
+    // Painted again from the buffers: the picture itself does not change.
+    if (isValid()) {
+        invalidate(host::instance().clientRect(handle()), false);
+        host::instance().updateWindow(handle());
+    }
 }
 
 void CanvasView::drawShapeToPreview(const Shape& shape) {

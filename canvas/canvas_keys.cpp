@@ -105,29 +105,6 @@ struct CanvasKeyActions {
         v.redrawAll();
     }
 
-    static void copyShapes(CanvasView& v) {
-        MemoryStream bytes;
-        if (writeClipboard(bytes, v.sketch) == 0 || !putBinary(bytes.data(), bytes.size())) beep();
-    }
-
-    static void pasteShapes(CanvasView& v) {
-        MemoryStream bytes;
-        if (getBinary(bytes)) {
-            bytes.setPosition(0);
-            v.sketch.selectAll(false);
-            v.edited();
-            const ReadResult pasted = pasteClipboard(bytes, v.sketch);
-            if (!pasted || pasted.shapeCount == 0)
-                beep();
-            else
-                // The pasted shapes are drawing the page's file does not hold yet.
-                v.markModified();
-        } else {
-            beep();
-        }
-        v.redrawAll();
-    }
-
     static void stepHistory(CanvasView& v, bool forward) {
         const int32_t done = forward ? v.history.redo(1, v.sketch) : v.history.undo(1, v.sketch);
         if (done) {
@@ -199,101 +176,122 @@ constexpr Held up = Held::up;
 
 }  // namespace
 
-// key, Shift, Ctrl, action. Rows of one key that differ by a modifier
-// exclude each other, so their order does not matter.
+// key, Shift, Ctrl, family, what it does (for the help), action. Rows of
+// one key that differ by a modifier exclude each other, so their order does
+// not matter.
 const KeyBinding CanvasKeyActions::rows[] = {
-    {VK_BACK, any, any, [](V& v) { v.execute("back"); }},
-    {VK_ESCAPE, any, any, [](V& v) { v.sketch.selectAll(false), v.edited(), v.redrawAll(); }},
-    {VK_SPACE, any, any,
+    {VK_BACK, any, any, KeyGroup::editing, "step back by one element of the edit level",
+     [](V& v) { v.execute("back"); }},
+    {VK_ESCAPE, any, any, KeyGroup::editing, "select nothing",
+     [](V& v) { v.sketch.selectAll(false), v.edited(), v.redrawAll(); }},
+    {VK_SPACE, any, any, KeyGroup::colours, "fill the shapes drawn with the ink, or not",
      [](V& v) {
          v.fillMode = v.fillMode == 1 ? 2 : 1;
          v.setColour(-1);
          v.redrawAll();
      }},
-    {VK_HOME, up, any,
+    {VK_HOME, up, any, KeyGroup::view, "the fitted view (Ctrl: the drawing keeps the view)",
      [](V& v) {
          v.resetView(host::instance().isKeyDown(host::VK_CONTROL));
          v.markModified();
          v.redrawAll();
      }},
-    {VK_HOME, down, up, [](V& v) { v.execute("show all"); }},
-    {VK_HOME, down, down,
+    {VK_HOME, down, up, KeyGroup::view, "show all", [](V& v) { v.execute("show all"); }},
+    {VK_HOME, down, down, KeyGroup::view, "show all, kept in the drawing",
      [](V& v) {
          v.execute("show all");
          v.resetView(true);
      }},
-    {VK_LEFT, any, any, [](V& v) { panBy(v, -1, 0); }},
-    {VK_RIGHT, any, any, [](V& v) { panBy(v, 1, 0); }},
-    {VK_UP, up, any, [](V& v) { panBy(v, 0, -1); }},
-    {VK_DOWN, up, any, [](V& v) { panBy(v, 0, 1); }},
-    {VK_UP, down, up, [](V& v) { stepInsertBack(v, false); }},
-    {VK_UP, down, down, [](V& v) { stepInsertBack(v, true); }},
-    {VK_DOWN, down, up, [](V& v) { stepInsertForward(v, false); }},
-    {VK_DOWN, down, down, [](V& v) { stepInsertForward(v, true); }},
-    {VK_DELETE, any, any, [](V& v) { v.execute("delete"); }},
-    {'1', any, any, [](V& v) { setLevel(v, EditLevel::Point); }},
-    {'2', any, any, [](V& v) { setLevel(v, EditLevel::Stroke); }},
-    {'3', any, any, [](V& v) { setLevel(v, EditLevel::Group); }},
-    {'4', any, any, [](V& v) { setLevel(v, EditLevel::Shape); }},
-    {'5', any, any, [](V& v) { v.mixColour(0x000000); }},
-    {'6', any, any, [](V& v) { v.mixColour(0xFFFFFF); }},
-    {'B', any, any, [](V& v) { v.mixColour(0x0000FF); }},
-    {'G', any, any, [](V& v) { v.mixColour(0x00FF00); }},
-    {'R', any, any, [](V& v) { v.mixColour(0xFF0000); }},
-    {'K', any, any, [](V& v) { setColourAndShow(v, 0x000000); }},
-    {'W', any, any, [](V& v) { setColourAndShow(v, 0xFFFFFF); }},
-    {'N', up, any, [](V& v) { v.sketch.current.colour = -1, v.edited(), v.invalidate(); }},
-    {'N', down, any, [](V& v) { v.sketch.current.fillColour = -1, v.edited(), v.invalidate(); }},
-    {'A', any, down,
+    {VK_LEFT, any, any, KeyGroup::view, "move the drawing (or selection) left",
+     [](V& v) { panBy(v, -1, 0); }},
+    {VK_RIGHT, any, any, KeyGroup::view, "move the drawing (or selection) right",
+     [](V& v) { panBy(v, 1, 0); }},
+    {VK_UP, up, any, KeyGroup::view, "move the drawing (or selection) up",
+     [](V& v) { panBy(v, 0, -1); }},
+    {VK_DOWN, up, any, KeyGroup::view, "move the drawing (or selection) down",
+     [](V& v) { panBy(v, 0, 1); }},
+    {VK_UP, down, up, KeyGroup::editLevels, "insertion point one shape back",
+     [](V& v) { stepInsertBack(v, false); }},
+    {VK_UP, down, down, KeyGroup::editLevels, "insertion point before the first shape",
+     [](V& v) { stepInsertBack(v, true); }},
+    {VK_DOWN, down, up, KeyGroup::editLevels, "insertion point one shape on",
+     [](V& v) { stepInsertForward(v, false); }},
+    {VK_DOWN, down, down, KeyGroup::editLevels, "insertion point at the end",
+     [](V& v) { stepInsertForward(v, true); }},
+    {VK_DELETE, any, any, KeyGroup::editing, "delete the selection (or the shape at the insertion point)",
+     [](V& v) { v.execute("delete"); }},
+    {'1', any, any, KeyGroup::editLevels, "edit level Point",
+     [](V& v) { setLevel(v, EditLevel::Point); }},
+    {'2', any, any, KeyGroup::editLevels, "edit level Stroke", [](V& v) { setLevel(v, EditLevel::Stroke); }},
+    {'3', any, any, KeyGroup::editLevels, "edit level Group", [](V& v) { setLevel(v, EditLevel::Group); }},
+    {'4', any, any, KeyGroup::editLevels, "edit level Shape",
+     [](V& v) { setLevel(v, EditLevel::Shape); }},
+    {'5', any, any, KeyGroup::colours, "darker", [](V& v) { v.mixColour(0x000000); }},
+    {'6', any, any, KeyGroup::colours, "lighter", [](V& v) { v.mixColour(0xFFFFFF); }},
+    {'B', any, any, KeyGroup::colours, "mix in blue", [](V& v) { v.mixColour(0x0000FF); }},
+    {'G', any, any, KeyGroup::colours, "mix in green", [](V& v) { v.mixColour(0x00FF00); }},
+    {'R', any, any, KeyGroup::colours, "mix in red", [](V& v) { v.mixColour(0xFF0000); }},
+    {'K', any, any, KeyGroup::colours, "black", [](V& v) { setColourAndShow(v, 0x000000); }},
+    {'W', any, any, KeyGroup::colours, "white", [](V& v) { setColourAndShow(v, 0xFFFFFF); }},
+    {'N', up, any, KeyGroup::colours, "no ink",
+     [](V& v) { v.sketch.current.colour = -1, v.edited(), v.invalidate(); }},
+    {'N', down, any, KeyGroup::colours, "no fill",
+     [](V& v) { v.sketch.current.fillColour = -1, v.edited(), v.invalidate(); }},
+    {'A', any, down, KeyGroup::editing, "select all",
      [](V& v) {
          v.sketch.selectAll(true);
          v.edited();
          v.redrawAll();
          v.invalidate();
      }},
-    {'A', any, up, [](V& v) { v.penSize -= v.penSizeStep, v.invalidate(); }},
-    {'Q', any, any, [](V& v) { v.penSize += v.penSizeStep, v.invalidate(); }},
-    {'C', down, down, [](V& v) { v.execute("copy"); }},
-    {'C', up, down, copyShapes},
-    {'V', any, down, pasteShapes},
-    {'V', any, up,
+    {'A', any, up, KeyGroup::penSize, "thinner pen", [](V& v) { v.penSize -= v.penSizeStep, v.invalidate(); }},
+    {'Q', any, any, KeyGroup::penSize, "thicker pen", [](V& v) { v.penSize += v.penSizeStep, v.invalidate(); }},
+    {'C', down, down, KeyGroup::clipboard, "copy the window's picture (SVG and PNG)",
+     [](V& v) { v.execute("copy"); }},
+    {'C', up, down, KeyGroup::clipboard, "copy the selected shapes (or all)",
+     [](V& v) { v.copyShapes(); }},
+    {'V', any, down, KeyGroup::clipboard, "paste shapes", [](V& v) { v.pasteShapes(); }},
+    {'V', any, up, KeyGroup::view, "mirror top to bottom",
      [](V& v) {
          scaleAboutCentre(v, {1, -1, 1});
      }},
-    {'H', any, any,
+    {'H', any, any, KeyGroup::view, "mirror left to right",
      [](V& v) {
          scaleAboutCentre(v, {-1, 1, 1});
      }},
-    {'D', any, any, [](V& v) { v.setTool(Tool::draw); }},
-    {'S', any, any, [](V& v) { v.setTool(Tool::select); }},
-    {'E', any, any, [](V& v) { v.sketch.insertIndex = 0, v.edited(), v.redrawAll(); }},
-    {'I', any, any, [](V& v) { v.execute("invert"); }},
-    {'P', any, any, [](V& v) { v.setOption(kUsePressure, (v.options & kUsePressure) == 0); }},
-    {'Y', any, down, [](V& v) { stepHistory(v, true); }},
-    {'Z', any, down, [](V& v) { stepHistory(v, false); }},
+    {'D', any, any, KeyGroup::tools, "Draw", [](V& v) { v.setTool(Tool::draw); }},
+    {'S', any, any, KeyGroup::tools, "Select: a lasso round shapes", [](V& v) { v.setTool(Tool::select); }},
+    {'E', any, any, KeyGroup::editLevels, "insertion point at the first shape",
+     [](V& v) { v.sketch.insertIndex = 0, v.edited(), v.redrawAll(); }},
+    {'I', any, any, KeyGroup::colours, "invert all colours", [](V& v) { v.execute("invert"); }},
+    {'P', any, any, KeyGroup::penSize, "pressure sets the width, or not",
+     [](V& v) { v.setOption(kUsePressure, (v.options & kUsePressure) == 0); }},
+    {'Y', any, down, KeyGroup::editing, "redo", [](V& v) { stepHistory(v, true); }},
+    {'Z', any, down, KeyGroup::editing, "undo", [](V& v) { stepHistory(v, false); }},
     // The main row's = (+) and - keys act as the keypad's + and -, for
     // keyboards without a keypad.
-    {VK_ADD, any, up, zoomIn},
-    {VK_OEM_PLUS, any, up, zoomIn},
-    {VK_ADD, down, down, thicken},
-    {VK_OEM_PLUS, down, down, thicken},
-    {VK_ADD, up, down, doubleRadii},
-    {VK_OEM_PLUS, up, down, doubleRadii},
-    {VK_SUBTRACT, any, up, zoomOut},
-    {VK_OEM_MINUS, any, up, zoomOut},
-    {VK_SUBTRACT, down, down, thin},
-    {VK_OEM_MINUS, down, down, thin},
-    {VK_SUBTRACT, up, down, halveRadii},
-    {VK_OEM_MINUS, up, down, halveRadii},
-    {VK_F4, any, any, reducePoints},
-    {VK_F5, any, down,
+    {VK_ADD, any, up, KeyGroup::view, "zoom in", zoomIn},
+    {VK_OEM_PLUS, any, up, KeyGroup::view, "zoom in", zoomIn},
+    {VK_ADD, down, down, KeyGroup::penSize, "every line a little thicker", thicken},
+    {VK_OEM_PLUS, down, down, KeyGroup::penSize, "every line a little thicker", thicken},
+    {VK_ADD, up, down, KeyGroup::penSize, "every line twice as thick", doubleRadii},
+    {VK_OEM_PLUS, up, down, KeyGroup::penSize, "every line twice as thick", doubleRadii},
+    {VK_SUBTRACT, any, up, KeyGroup::view, "zoom out", zoomOut},
+    {VK_OEM_MINUS, any, up, KeyGroup::view, "zoom out", zoomOut},
+    {VK_SUBTRACT, down, down, KeyGroup::penSize, "every line a little thinner", thin},
+    {VK_OEM_MINUS, down, down, KeyGroup::penSize, "every line a little thinner", thin},
+    {VK_SUBTRACT, up, down, KeyGroup::penSize, "every line half as thick", halveRadii},
+    {VK_OEM_MINUS, up, down, KeyGroup::penSize, "every line half as thick", halveRadii},
+    {VK_F4, any, any, KeyGroup::editing, "remove points the drawing does not need", reducePoints},
+    {VK_F5, any, down, KeyGroup::view, "the platform's drawing, or Penwick's",
      [](V& v) {
          CanvasView::platformRendering = !CanvasView::platformRendering;
          v.redrawAll();
      }},
-    {VK_F5, any, up, [](V& v) { v.redrawAll(); }},
-    {VK_F7, any, any, [](V& v) { v.repeatCommand = v.repeatCommand.empty() ? "scale 0.995" : ""; }},
-    {VK_F8, any, any, cyclePaper},
+    {VK_F5, any, up, KeyGroup::view, "draw everything again", [](V& v) { v.redrawAll(); }},
+    {VK_F7, any, any, KeyGroup::view, "shrink slowly, or stop",
+     [](V& v) { v.repeatCommand = v.repeatCommand.empty() ? "scale 0.995" : ""; }},
+    {VK_F8, any, any, KeyGroup::colours, "next paper colour", cyclePaper},
 };
 
 namespace {
@@ -315,6 +313,66 @@ const KeyBinding* findKeyBinding(int key, bool shift, bool control) {
                                              matches(b.control, control);
                                   });
     return row == std::end(CanvasKeyActions::rows) ? nullptr : row;
+}
+
+std::string keyBindingName(const KeyBinding& row) {
+    std::string name;
+    if (row.control == Held::down) name += "Ctrl+";
+    if (row.shift == Held::down) name += "Shift+";
+    return name + host::keyName(row.key);
+}
+
+const char* keyGroupTitle(KeyGroup group) {
+    switch (group) {
+        case KeyGroup::tools:
+            return "Tools";
+        case KeyGroup::colours:
+            return "Colours";
+        case KeyGroup::penSize:
+            return "Pen size";
+        case KeyGroup::view:
+            return "View";
+        case KeyGroup::editLevels:
+            return "Edit levels and the insertion point";
+        case KeyGroup::editing:
+            return "Editing";
+        case KeyGroup::clipboard:
+            return "Clipboard";
+    }
+    return "";
+}
+
+// ---- The clipboard ----------------------------------------------------------
+
+bool CanvasView::copyShapes() {
+    MemoryStream bytes;
+    if (writeClipboard(bytes, sketch) == 0 || !putBinary(bytes.data(), bytes.size())) {
+        beep();
+        return false;
+    }
+    return true;
+}
+
+void CanvasView::pasteShapes() {
+    MemoryStream bytes;
+    if (getBinary(bytes)) {
+        bytes.setPosition(0);
+        sketch.selectAll(false);
+        edited();
+        const ReadResult pasted = pasteClipboard(bytes, sketch);
+        if (!pasted || pasted.shapeCount == 0)
+            beep();
+        else
+            // The pasted shapes are drawing the page's file does not hold yet.
+            markModified();
+    } else {
+        beep();
+    }
+    redrawAll();
+}
+
+void CanvasView::cutShapes() {
+    if (copyShapes()) execute("delete");
 }
 
 void CanvasView::onKeyDown(int key, bool) {

@@ -11,8 +11,8 @@
 // is counted (`editCount`).
 //
 // Sections: the page; the window's overrides; the view; pen, tool and
-// options; drawing (the full redraw, the preview, painting); commands; the
-// canvas's own state.
+// options; drawing (the full redraw, the preview, painting); the clipboard;
+// the grid; commands; the canvas's own state.
 
 #include <cstdint>
 #include <string>
@@ -146,6 +146,26 @@ class CanvasView : public ktWnd {
     // The program-wide smoothed frame time in milliseconds (0 at start).
     static int32_t frameTime;
 
+    // ---- The clipboard (the keys and the Edit menu; canvas_keys.cpp) -----
+    // Puts the selected shapes, or all shapes when none is selected, on the
+    // clipboard in the private format; a beep and false when there was
+    // nothing to copy or the clipboard took nothing.
+    bool copyShapes();
+    // Pastes the clipboard's shapes, selected, into the drawing; a beep when
+    // it holds none.
+    void pasteShapes();
+    // Copies, then deletes as the Delete key does; nothing is deleted when
+    // nothing was copied.
+    void cutShapes();
+
+    // ---- The grid (View > Grid) -----------------------------------------
+    // A light square grid over the picture on the screen, squares of
+    // kGridSquare drawing units turning with the view. It is no part of the
+    // page: never in its file, an export, a print or a copy, and switching
+    // it changes no edit count.
+    void setGrid(bool on);
+    bool hasGrid() const { return grid_; }
+
     // ---- Commands (command_interpreter.cpp) ------------------------------
     // Runs one text command ("stroke end", "show all", "copy" ["all"],
     // "cls", "invert", "back", "delete", "scale" f); anything else does
@@ -171,6 +191,7 @@ class CanvasView : public ktWnd {
     uint32_t previousTabletButtons = 0;  // of the last tablet packet processed
     TabletCounts tabletCounts;
     std::int64_t editCount_ = 0;
+    bool grid_ = false;  // the grid shows over the picture on the screen
 
     // The key map's rows act on the canvas as its own code does.
     friend struct CanvasKeyActions;

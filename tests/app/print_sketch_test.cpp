@@ -131,6 +131,23 @@ TEST_F(PrintTest, CtrlPWithTheFirstSettingsPrintsOnePageOfTheVisibleCanvas) {
     EXPECT_TRUE(host.messageBoxes().empty());
 }
 
+TEST_F(PrintTest, WithTheGridShowingThePrintedPageHoldsTheDrawingAlone) {
+    host.setPrintDialogHandler([](PrintSettings&) { return true; });
+    Rect client;
+    runProgram({
+        [&] {
+            host.sendMessage(mainWindow(), WM_COMMAND, kCommandGrid, 0);  // View > Grid
+            ASSERT_TRUE(app.mainFrame()->view()->hasGrid());
+            client = host.clientRect(mainWindow());
+            pressCtrlP();
+        },
+        [] {},
+    });
+    ASSERT_EQ(host.printedDocuments().size(), 1u);
+    ASSERT_EQ(host.printedDocuments()[0].pages.size(), 1u);
+    EXPECT_EQ(host.printedDocuments()[0].pages[0], expectedPage(host, client));
+}
+
 TEST_F(PrintTest, ARangeOfTwoToFourPrintsThreeEqualPagesAndTheChoiceIsOfferedAgain) {
     CanvasView* view = nullptr;
     std::vector<PrintSettings> offered;

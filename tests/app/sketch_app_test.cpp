@@ -139,7 +139,7 @@ TEST_F(SketchAppTest, APathHoldingQuotesOpensAndAFileThatIsNotThereIsReported) {
     }
 }
 
-TEST_F(SketchAppTest, MenuShowsShortcutsHelpDisabledAndFullScreenChecked) {
+TEST_F(SketchAppTest, MenuShowsShortcutsHelpEnabledAndFullScreenChecked) {
     SketchApp app;
     host.whenIdle([&] {
         Window frame = app.mainFrame()->handle();
@@ -166,7 +166,7 @@ TEST_F(SketchAppTest, MenuShowsShortcutsHelpDisabledAndFullScreenChecked) {
         Menu bar = host.windowMenu(frame);
         host.openMenuBarPopup(frame, 5);
         Menu help = host.menuItem(bar, 5)->subMenu;
-        EXPECT_TRUE(host.menuItem(help, 0)->flags & MF_GRAYED);
+        EXPECT_FALSE(host.menuItem(help, 0)->flags & MF_GRAYED);
         EXPECT_EQ(host.menuItem(help, 0)->text, "&Help   \tF1");
         EXPECT_EQ(host.menuItem(help, 2)->text, "&About ...   \tAlt+/");
         host.openMenuBarPopup(frame, 2);
