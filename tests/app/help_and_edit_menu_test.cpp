@@ -139,8 +139,17 @@ class HelpAndEditMenuTest : public HeadlessTest {
 };
 
 TEST_F(HelpAndEditMenuTest, F1AndHelpShowEveryRowOfTheKeyMapAndEveryAcceleratorAndEscCloses) {
-    for (bool byMenu : {false, true}) {
-        SCOPED_TRACE(byMenu ? "Help > Help" : "F1");
+    // Help > Help on a large screen; F1 on a common laptop's screen too,
+    // where the whole text must still fit.
+    struct Way {
+        bool byMenu;
+        int width, height;
+    };
+    for (Way way : {Way{true, 1920, 1080}, Way{false, 1920, 1080}, Way{false, 1366, 768}}) {
+        const bool byMenu = way.byMenu;
+        host.setDisplayMode(DisplayMode{way.width, way.height, 32, 60});
+        SCOPED_TRACE((byMenu ? "Help > Help on " : "F1 on ") + std::to_string(way.width) + "x" +
+                     std::to_string(way.height));
         runProgram(
             {[&](MainFrame& frame) {
                  Menu bar = host.windowMenu(frame.handle());
