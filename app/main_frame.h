@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/page_identity.h"
 #include "canvas/canvas_view.h"
 #include "framework/application/frame.h"
 #include "framework/value/value_node.h"
@@ -92,6 +93,9 @@ class MainFrame : public ktFrame {
 
     std::shared_ptr<CanvasView> view_ = std::make_shared<CanvasView>();
     std::string currentFile_;
+    // The current file as this program last read or wrote it: a file that
+    // differs from it now was replaced by another program.
+    std::optional<PageIdentity> fileIdentity_;
     ValueNode settings_;
     ValueNode settingsAsRead_;    // as read at the start, defaults included
     bool started_ = false;        // the window shows: failures are reported at once

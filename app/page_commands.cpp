@@ -39,7 +39,10 @@ ClientRect clientOf(const CanvasView& view) {
 
 bool MainFrame::loadPage(const std::string& path) {
     std::string error;
-    if (view_->openPage(path, error)) return true;
+    if (view_->openPage(path, error)) {
+        fileIdentity_ = identityOf(path);
+        return true;
+    }
     std::string text =
         format("The sketch %s cannot be opened:\n%s", path.c_str(), error.c_str()).c_str();
     if (started_)
@@ -83,6 +86,28 @@ bool MainFrame::saveQuery() {
 
 bool MainFrame::save() {
     bool claimed = false;
+    // Another program replaced the page since this one read or wrote it:
+    // its file stays as it is, and this drawing becomes a new page beside it.
+    std::string replaced;
+    if (!currentFile_.empty() && fileIdentity_) {
+        const std::optional<PageIdentity> now = identityOf(currentFile_);
+        if (now && *now != *fileIdentity_) {
+            replaced = currentFile_;
+            std::string error;
+            currentFile_ =
+                claimNewPage(std::string(folderOf(replaced, false).view()), penwick::now(), error);
+            if (currentFile_.empty()) {
+                currentFile_ = replaced;
+                reportSaveFailure(format("The sketch %s was changed by another program, and no "
+                                         "new page can be made beside it",
+                                         replaced.c_str())
+                                      .c_str(),
+                                  error);
+                return false;
+            }
+            claimed = true;
+        }
+    }
     if (currentFile_.empty()) {
         if (!autoSave()) return saveAs();
         const std::string& book = sketchbookFolder();
@@ -108,9 +133,18 @@ bool MainFrame::save() {
         // A new page whose file stayed empty stays new: a later save claims
         // a name afresh rather than one another window may have taken since.
         if (claimed && releaseClaimedPage(currentFile_)) currentFile_.clear();
+        if (!replaced.empty()) currentFile_ = replaced;
         return false;
     }
     view_->markSaved();
+    fileIdentity_ = identityOf(currentFile_);
+    if (!replaced.empty() && !endingSession_)
+        messageBox(handle(),
+                   format("The sketch %s was changed by another program since it was opened "
+                          "here. It is left as it is; this drawing is saved as a new page, %s.",
+                          replaced.c_str(), currentFile_.c_str())
+                       .view(),
+                   "", host::MB_OK | host::MB_ICONEXCLAMATION);
     return true;
 }
 
@@ -131,6 +165,7 @@ bool MainFrame::saveAs() {
     if (saveFormatOf(chosen) == SaveFormat::Sketch) {
         view_->markSaved();
         currentFile_ = chosen;
+        fileIdentity_ = identityOf(chosen);
     }
     return true;
 }

@@ -254,6 +254,33 @@ TEST_F(SketchbookTest, TheSessionsEndKeepsTheDrawingWithoutAQuestion) {
     EXPECT_EQ(shapesIn(book() / pages()[0]), 1);
 }
 
+TEST_F(SketchbookTest, APageAnotherProgramReplacedIsNeverWrittenOver) {
+    // A sync tool (or a second window) replaces the open page; this
+    // window's drawing becomes a new page beside it, and the person is told.
+    fs::create_directories(book());
+    const fs::path page = book() / "shared.wnk";
+    writePage(page, 2);
+    std::string told;
+    runProgram({[&](MainFrame& frame) {
+                    drawStroke(frame, 60);
+                    writePage(page, 5);  // the other program's version
+                    frame.post(WM_COMMAND, kCommandSave, 0);
+                },
+                answerBox(IDOK, &told),
+                [&](MainFrame& frame) {
+                    EXPECT_NE(frame.currentFile(), page.string());
+                    EXPECT_FALSE(frame.view()->isModified());
+                    // Saving again goes on with the new page.
+                    drawStroke(frame, 120);
+                    frame.post(WM_COMMAND, kCommandSave, 0);
+                }},
+               "\"" + page.string() + "\"");
+    EXPECT_NE(told.find("changed by another program"), std::string::npos) << told;
+    EXPECT_EQ(shapesIn(page), 5);  // as the other program left it
+    ASSERT_EQ(pages().size(), 2u);
+    EXPECT_EQ(shapesIn(book() / pages()[0]), 4);  // the page as it was here, and two strokes
+}
+
 TEST_F(SketchbookTest, PagingFollowsTheNaturalOrderWithoutWrappingAround) {
     fs::create_directories(book());
     for (const char* name :
