@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -90,6 +91,12 @@ RecoveryCopy::~RecoveryCopy() {
 void RecoveryCopy::setForFatalReport(RecoveryCopy* copy) {
     fatalCopy = copy;
     setFatalEndHook(copy ? &writeFatalCopy : nullptr);
+    // The toolkit ends the process with exit() when the display goes away
+    // (the X server died, the session's connection broke): the drawing is
+    // still in memory, and the copy is written on the way out. A clean end
+    // has removed the copy and unregistered it long before.
+    static const bool registered = std::atexit(writeFatalCopy) == 0;
+    (void)registered;
 }
 
 void RecoveryCopy::tick(const CanvasView& view, std::int64_t nowMs) {
