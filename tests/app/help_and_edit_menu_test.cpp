@@ -27,14 +27,13 @@
 #include "model/sketch_file.h"
 #include "render/pixel_format.h"
 #include "tests/app/app_test_support.h"
-#include "tests/framework/headless_fixture.h"
+#include "tests/app/program_fixture.h"
 
 namespace penwick {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace host;
-using testing::HeadlessTest;
 
 struct ShownLine {
     std::string keys;
@@ -87,22 +86,8 @@ std::vector<uint32_t> pixelsOf(CanvasView& view) {
     return out;
 }
 
-class HelpAndEditMenuTest : public HeadlessTest {
+class HelpAndEditMenuTest : public testing::ProgramTest {
   protected:
-    fs::path config() const { return folder() / "appdata" / "Corvana" / "Penwick" / "config.xml"; }
-
-    // Runs the program; `steps` run one after another whenever it is idle,
-    // then File > Exit closes it.
-    void runProgram(std::vector<std::function<void(MainFrame&)>> steps,
-                    const std::string& commandLine = "") {
-        SketchApp app;
-        for (auto& step : steps)
-            host.whenIdle([&app, step] { step(*app.mainFrame()); });
-        host.whenIdle([&app] { app.mainFrame()->post(WM_COMMAND, kCommandExit, 0); });
-        host.whenIdle([] {});
-        EXPECT_EQ(app.run(&programResources(), commandLine, SW_SHOW), 0);
-    }
-
     // A menu item chosen with the mouse.
     void choose(MainFrame& frame, int command) {
         host.sendMessage(frame.handle(), WM_COMMAND, WParam(command), 0);

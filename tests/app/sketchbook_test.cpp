@@ -27,7 +27,7 @@
 #include "model/sketch_file.h"
 #include "render/sketch_drawing.h"
 #include "tests/app/app_test_support.h"
-#include "tests/framework/headless_fixture.h"
+#include "tests/app/program_fixture.h"
 #include "tests/support/canvas_internals.h"
 #include "tests/support/gzip.h"
 #include "tests/support/temp_folder.h"
@@ -39,7 +39,6 @@ namespace fs = std::filesystem;
 using namespace host;
 using host::headless::Modifiers;
 using host::headless::MouseButton;
-using testing::HeadlessTest;
 
 std::string bytesOf(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -73,25 +72,12 @@ int shapesIn(const fs::path& path) {
     return loadSketchFile(path.string(), sketch) ? int(sketch.shapes.count()) : -1;
 }
 
-class SketchbookTest : public HeadlessTest {
+class SketchbookTest : public testing::ProgramTest {
   protected:
     SketchbookTest() { host.setTrashFolder(trash().string()); }
     fs::path trash() const { return folder() / "Trash"; }
     fs::path documents() const { return folder() / "documents"; }
     fs::path book() const { return documents() / "Sketchbook"; }
-    fs::path config() const { return folder() / "appdata" / "Corvana" / "Penwick" / "config.xml"; }
-
-    // Runs the program; `steps` run one after another whenever it is idle,
-    // then File > Exit closes it (through the save query).
-    void runProgram(std::vector<std::function<void(MainFrame&)>> steps,
-                    const std::string& commandLine = "") {
-        SketchApp app;
-        for (auto& step : steps)
-            host.whenIdle([&app, step] { step(*app.mainFrame()); });
-        host.whenIdle([&app] { app.mainFrame()->post(WM_COMMAND, kCommandExit, 0); });
-        keepTheLoopFed();
-        EXPECT_EQ(app.run(&programResources(), commandLine, SW_SHOW), 0);
-    }
 
     // A stroke drawn with the mouse across the canvas.
     void drawStroke(MainFrame& frame, int y) {
@@ -100,12 +86,6 @@ class SketchbookTest : public HeadlessTest {
         for (int x = 60; x <= 200; x += 20)
             host.mouseMove(canvas, {x, y + x / 10});
         host.mouseRelease(canvas, MouseButton::left, {200, y + 20});
-    }
-
-    // With no step left the headless host ends the loop it waits in, which
-    // may still be a box's: one step more lets the main loop see its end.
-    void keepTheLoopFed() {
-        host.whenIdle([] {});
     }
 
     // The modal box in front: its text and title are recorded, and the
