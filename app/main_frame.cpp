@@ -32,6 +32,9 @@ constexpr std::string_view kSmoothKey = "smooth";
 constexpr std::string_view kLastFileKey = "lastFile";
 constexpr std::string_view kGridKey = "grid";
 
+// What the title adds for a page another window holds.
+constexpr const char* kReadOnlyNote = " (read-only: open in another window)";
+
 std::string settingsFileIn(const ktString& folder) {
     return folder.isEmpty() ? std::string() : std::string(folder.view()) + "/config.xml";
 }
@@ -60,6 +63,18 @@ std::string titleFor(const std::string& path) {
     return std::string(fileNameOf(path));
 }
 
+void MainFrame::setCurrentFile(const std::string& path) {
+    currentFile_ = path;
+    if (path.empty()) {
+        pageLock_.release();
+        readOnly_ = false;
+        return;
+    }
+    readOnly_ = !pageLock_.take(path);
+    // The page held before is the other window's business no more.
+    if (readOnly_) pageLock_.release();
+}
+
 // ---- Creation and destruction -----------------------------------------------
 
 MainFrame::MainFrame() {
@@ -79,7 +94,7 @@ bool MainFrame::onCreate() {
     const ValueNode* last = settings_.find(kLastFileKey);
     if (last && !last->asString().isEmpty()) {
         std::string path(last->asString().view());
-        if (fileExists(path) && loadPage(path)) currentFile_ = path;
+        if (fileExists(path) && loadPage(path)) setCurrentFile(path);
     }
     const std::string& book = sketchbookFolder();
     if (!book.empty()) {
@@ -338,7 +353,9 @@ bool MainFrame::onIdle(int) {
     // Every pass: the canvas writes the time of a full redraw and the points
     // F4 removed into the title, and they show until this pass names the
     // page again. setText writes only when the window shows other text.
-    setText(format("%s%s", titleFor(currentFile_).c_str(), view_->isModified() ? " *" : "").view());
+    setText(format("%s%s%s", titleFor(currentFile_).c_str(), view_->isModified() ? " *" : "",
+                   readOnly_ ? kReadOnlyNote : "")
+                .view());
     return false;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/page_identity.h"
+#include "app/page_lock.h"
 #include "canvas/canvas_view.h"
 #include "framework/application/frame.h"
 #include "framework/value/value_node.h"
@@ -72,10 +73,17 @@ class MainFrame : public ktFrame {
     // save failed): only a recovery copy can keep them.
     bool keptOnlyInCopy() const { return keptOnlyInCopy_; }
     const std::string& currentFile() const { return currentFile_; }
+    // The current page is open in another window (of this program or
+    // another): its file is left to that window, and a save here makes a
+    // new page.
+    bool readOnly() const { return readOnly_; }
     ValueNode& settings() { return settings_; }
 
   private:
     bool autoSave() const;
+    // Makes `path` the current file (empty for a new page) and takes its
+    // lock; a page another window holds opens read-only.
+    void setCurrentFile(const std::string& path);
     // Loads `path` into the canvas; on failure shows why (over the window,
     // or after start-up when it is not yet shown) and changes nothing.
     bool loadPage(const std::string& path);
@@ -96,6 +104,8 @@ class MainFrame : public ktFrame {
     // The current file as this program last read or wrote it: a file that
     // differs from it now was replaced by another program.
     std::optional<PageIdentity> fileIdentity_;
+    PageLock pageLock_{pageLockFolder()};
+    bool readOnly_ = false;
     ValueNode settings_;
     ValueNode settingsAsRead_;    // as read at the start, defaults included
     bool started_ = false;        // the window shows: failures are reported at once

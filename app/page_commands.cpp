@@ -85,38 +85,47 @@ bool MainFrame::saveQuery() {
 }
 
 bool MainFrame::save() {
-    bool claimed = false;
-    // Another program replaced the page since this one read or wrote it:
-    // its file stays as it is, and this drawing becomes a new page beside it.
-    std::string replaced;
-    if (!currentFile_.empty() && fileIdentity_) {
-        const std::optional<PageIdentity> now = identityOf(currentFile_);
-        if (now && *now != *fileIdentity_) {
-            replaced = currentFile_;
-            std::string error;
-            currentFile_ =
-                claimNewPage(std::string(folderOf(replaced, false).view()), penwick::now(), error);
-            if (currentFile_.empty()) {
-                currentFile_ = replaced;
-                reportSaveFailure(format("The sketch %s was changed by another program, and no "
-                                         "new page can be made beside it",
-                                         replaced.c_str())
-                                      .c_str(),
-                                  error);
-                return false;
-            }
-            claimed = true;
+    // The page this drawing goes to: its own file, unless another window has
+    // it open or another program replaced it since this one read or wrote
+    // it. Then that file stays as it is, and the drawing becomes a new page
+    // beside it.
+    std::string target = currentFile_;
+    std::string leftAlone;
+    const char* because = "";
+    if (!target.empty()) {
+        // The other window may have closed since the page opened here.
+        if (readOnly_) setCurrentFile(currentFile_);
+        if (readOnly_) {
+            leftAlone = target;
+            because = "is open in another window";
+        } else if (fileIdentity_ && changedSince(target, *fileIdentity_)) {
+            leftAlone = target;
+            because = "was changed by another program since it was opened here";
         }
     }
-    if (currentFile_.empty()) {
+    bool claimed = false;
+    if (!leftAlone.empty()) {
+        std::string error;
+        target =
+            claimNewPage(std::string(folderOf(leftAlone, false).view()), now(), error);
+        if (target.empty()) {
+            reportSaveFailure(format("The sketch %s %s, and no new page can be made beside it",
+                                     leftAlone.c_str(), because)
+                                  .c_str(),
+                              error);
+            return false;
+        }
+        claimed = true;
+    }
+    if (target.empty()) {
         if (!autoSave()) return saveAs();
         const std::string& book = sketchbookFolder();
         std::string error = "no documents folder is known";
         if (!book.empty()) {
             makePath(book);
-            currentFile_ = claimNewPage(book, now(), error);
+            target = claimNewPage(book, now(), error);
         }
-        if (currentFile_.empty()) {
+        if (target.empty()) {
             reportSaveFailure(
                 format("The Sketchbook folder %s takes no new page", book.c_str()).c_str(), error);
             return false;
@@ -125,24 +134,24 @@ bool MainFrame::save() {
     }
     // A page its owner made read-only is kept as it is; replacing it needs
     // only the folder's permission, so the file's own is asked here.
-    SaveResult saved = isReadOnlyFile(currentFile_)
-                           ? SaveResult{false, "the file is read-only"}
-                           : saveToFile(currentFile_, view_->page(), clientOf(*view_));
+    SaveResult saved = isReadOnlyFile(target) ? SaveResult{false, "the file is read-only"}
+                                              : saveToFile(target, view_->page(), clientOf(*view_));
     if (!saved) {
-        reportSaveFailureOf(currentFile_, saved.error);
-        // A new page whose file stayed empty stays new: a later save claims
-        // a name afresh rather than one another window may have taken since.
-        if (claimed && releaseClaimedPage(currentFile_)) currentFile_.clear();
-        if (!replaced.empty()) currentFile_ = replaced;
+        reportSaveFailureOf(target, saved.error);
+        // A new page whose file stayed empty stays unclaimed: a later save
+        // claims a name afresh rather than one another window may have
+        // taken since.
+        if (claimed) releaseClaimedPage(target);
         return false;
     }
     view_->markSaved();
-    fileIdentity_ = identityOf(currentFile_);
-    if (!replaced.empty() && !endingSession_)
+    if (target != currentFile_) setCurrentFile(target);
+    fileIdentity_ = identityOf(target);
+    if (!leftAlone.empty() && !endingSession_)
         messageBox(handle(),
-                   format("The sketch %s was changed by another program since it was opened "
-                          "here. It is left as it is; this drawing is saved as a new page, %s.",
-                          replaced.c_str(), currentFile_.c_str())
+                   format("The sketch %s %s. It is left as it is; this drawing is saved as a new "
+                          "page, %s.",
+                          leftAlone.c_str(), because, target.c_str())
                        .view(),
                    "", host::MB_OK | host::MB_ICONEXCLAMATION);
     return true;
@@ -156,15 +165,24 @@ bool MainFrame::saveAs() {
         return false;
     std::string chosen(dialog.result(0).view());
     if (chosen.empty()) return false;
+    const bool page = saveFormatOf(chosen) == SaveFormat::Sketch;
+    // Another window's page is that window's to write.
+    if (page && chosen != currentFile_) {
+        PageLock probe(pageLockFolder());
+        if (!probe.take(chosen)) {
+            reportSaveFailureOf(chosen, "the page is open in another window");
+            return false;
+        }
+    }
     SaveResult saved = saveToFile(chosen, view_->page(), clientOf(*view_));
     if (!saved) {
         reportSaveFailureOf(chosen, saved.error);
         return false;
     }
     // An export leaves the page as it was: its file still lacks the changes.
-    if (saveFormatOf(chosen) == SaveFormat::Sketch) {
+    if (page) {
         view_->markSaved();
-        currentFile_ = chosen;
+        setCurrentFile(chosen);
         fileIdentity_ = identityOf(chosen);
     }
     return true;
@@ -183,22 +201,30 @@ bool MainFrame::open(const std::string& given) {
         if (path.empty()) return false;
     }
     if (!loadPage(path)) return false;
-    currentFile_ = path;
+    setCurrentFile(path);
     return true;
 }
 
 void MainFrame::newPage() {
     if (!saveQuery()) return;
-    currentFile_.clear();
+    setCurrentFile("");
     view_->newPage();
 }
 
 void MainFrame::copyAsNew() {
-    currentFile_.clear();
+    setCurrentFile("");
     view_->markModified();
 }
 
 void MainFrame::deletePermanently() {
+    if (readOnly_) {
+        messageBox(handle(),
+                   format("The sketch %s is open in another window; it can be deleted there.",
+                          currentFile_.c_str())
+                       .view(),
+                   "", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return;
+    }
     // No is the default: one Return never deletes a page.
     constexpr std::uint32_t kQuestion = host::MB_YESNO | host::MB_DEFBUTTON2;
     if (messageBox(handle(), "Permanently delete this picture?", "", kQuestion) != host::IDYES)
@@ -214,7 +240,7 @@ void MainFrame::deletePermanently() {
         std::vector<std::string> pages = pagesInOrder(sketchbookFolder(), ".wnk");
         if (!pages.empty()) target = sketchbookFolder() + "/" + pages.back();
     }
-    currentFile_.clear();
+    setCurrentFile("");
     if (!target.empty() && fileExists(target)) open(target);
 }
 
@@ -254,7 +280,7 @@ void MainFrame::stepPage(int step) {
         std::string target = steppedPage(reference, step);
         if (target == reference || target == currentFile_ || !fileExists(target)) return;
         if (loadPage(target)) {
-            currentFile_ = target;
+            setCurrentFile(target);
             return;
         }
         reference = target;

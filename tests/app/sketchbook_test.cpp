@@ -1,6 +1,7 @@
 // The program's pages as a person keeps them: started, drawn, paged, saved
 // and quit on the headless host, with real files in a private documents
 // folder and settings in a private data folder.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "app/main_frame.h"
+#include "app/page_lock.h"
 #include "app/page_order.h"
 #include "app/program_resources.h"
 #include "app/recovery_copy.h"
@@ -259,6 +261,71 @@ TEST_F(SketchbookTest, APageAnotherProgramReplacedIsNeverWrittenOver) {
     EXPECT_EQ(shapesIn(page), 5);  // as the other program left it
     ASSERT_EQ(pages().size(), 2u);
     EXPECT_EQ(shapesIn(book() / pages()[0]), 4);  // the page as it was here, and two strokes
+}
+
+TEST_F(SketchbookTest, ARewriteThatKeepsTheFilesSizeAndTimeIsStillSeen) {
+    // On a file system whose clock ticks coarsely another program's rewrite
+    // in place, to the same size, may keep every field stat shows.
+    fs::create_directories(book());
+    const fs::path page = book() / "shared.wnk";
+    writePage(page, 2);
+    std::string theirs;
+    runProgram({[&](MainFrame& frame) {
+                    drawStroke(frame, 60);
+                    struct stat before {};
+                    ASSERT_EQ(::stat(page.c_str(), &before), 0);
+                    theirs = bytesOf(page);
+                    theirs[4] ^= 0x5a;  // the gzip header's time: still a page
+                    std::fstream(page, std::ios::in | std::ios::out | std::ios::binary)
+                        .write(theirs.data(), std::streamsize(theirs.size()));
+                    const timespec times[2] = {before.st_atim, before.st_mtim};
+                    ASSERT_EQ(::utimensat(AT_FDCWD, page.c_str(), times, 0), 0);
+                    frame.post(WM_COMMAND, kCommandSave, 0);
+                },
+                answerBox(IDOK)},
+               "\"" + page.string() + "\"");
+    EXPECT_EQ(bytesOf(page), theirs);
+    ASSERT_EQ(pages().size(), 2u);
+    EXPECT_EQ(shapesIn(book() / pages()[0]), 3);
+}
+
+TEST_F(SketchbookTest, APageOpenInAnotherWindowOpensReadOnlyAndIsNeverWrittenHere) {
+    fs::create_directories(book());
+    const fs::path page = book() / "shared.wnk";
+    writePage(page, 2);
+    // The other window: it holds the page under another name for it.
+    auto other = std::make_unique<PageLock>(pageLockFolder());
+    ASSERT_TRUE(other->take((book() / ".." / "Sketchbook" / "shared.wnk").string()));
+    const std::string before = bytesOf(page);
+    std::string told;
+    runProgram({[&](MainFrame& frame) {
+                    EXPECT_TRUE(frame.readOnly());
+                    EXPECT_EQ(host.windowText(frame.handle()),
+                              "shared.wnk (read-only: open in another window)");
+                    drawStroke(frame, 60);
+                    frame.post(WM_COMMAND, kCommandSave, 0);
+                },
+                answerBox(IDOK, &told),
+                [&](MainFrame& frame) {
+                    // The new page is this window's own.
+                    EXPECT_FALSE(frame.readOnly());
+                    EXPECT_NE(frame.currentFile(), page.string());
+                    // The other window goes; the page opened again is this
+                    // window's to write.
+                    other.reset();
+                    frame.open(page.string());
+                    EXPECT_FALSE(frame.readOnly());
+                    drawStroke(frame, 120);
+                    frame.post(WM_COMMAND, kCommandSave, 0);
+                }},
+               "\"" + page.string() + "\"");
+    EXPECT_NE(told.find("is open in another window"), std::string::npos) << told;
+    ASSERT_EQ(pages().size(), 2u);
+    EXPECT_EQ(shapesIn(book() / pages()[0]), 3);  // the page as it was, and this window's stroke
+    EXPECT_EQ(shapesIn(page), 3);                 // written once the other window let it go
+    EXPECT_NE(bytesOf(page), before);
+    // Nothing held stays behind in the lock folder.
+    EXPECT_TRUE(fs::is_empty(pageLockFolder()));
 }
 
 TEST_F(SketchbookTest, PagingFollowsTheNaturalOrderWithoutWrappingAround) {

@@ -238,14 +238,18 @@ box_of() {
     poll 10 other "$1" "$2" || return 1
     echo "$found"
 }
-# box_text BOX: the message box's text, which it copies when right-clicked.
+# box_text BOX: the message box's text, copied through its right-click menu.
 box_text() {
-    local before text=''
+    local before text='' _
     before=$(xclip -selection clipboard -o 2>/dev/null)
-    xdotool mousemove --window "$1" 20 20 click 3
     copied() { text=$(xclip -selection clipboard -o 2>/dev/null); [[ -n $text && $text != "$before" ]]; }
-    poll 5 copied || return 1
-    echo "$text"
+    for _ in 1 2 3; do
+        xdotool mousemove --window "$1" 20 20 click 3
+        sleep 0.3
+        xdotool key c  # "&Copy Dialog Text to Clipboard"
+        poll 3 copied && { echo "$text"; return 0; }
+    done
+    return 1
 }
 # small_window PID: a window of the program smaller than a main window (a
 # box shown before or over it); sets box.
