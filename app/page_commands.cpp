@@ -106,8 +106,7 @@ bool MainFrame::save() {
     bool claimed = false;
     if (!leftAlone.empty()) {
         std::string error;
-        target =
-            claimNewPage(std::string(folderOf(leftAlone, false).view()), now(), error);
+        target = claimNewPage(std::string(folderOf(leftAlone, false).view()), now(), error);
         if (target.empty()) {
             reportSaveFailure(format("The sketch %s %s, and no new page can be made beside it",
                                      leftAlone.c_str(), because)

@@ -41,15 +41,14 @@ std::optional<std::uint32_t> checksumOf(const std::string& path) {
 
 std::optional<PageIdentity> statOf(const std::string& path, struct stat& info) {
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return PageIdentity{std::uint64_t(info.st_dev),        std::uint64_t(info.st_ino),
-                        std::int64_t(info.st_size),        std::int64_t(info.st_mtim.tv_sec),
+    return PageIdentity{std::uint64_t(info.st_dev),         std::uint64_t(info.st_ino),
+                        std::int64_t(info.st_size),         std::int64_t(info.st_mtim.tv_sec),
                         std::int64_t(info.st_mtim.tv_nsec), std::nullopt};
 }
 
 bool sameStat(const PageIdentity& a, const PageIdentity& b) {
     return a.device == b.device && a.inode == b.inode && a.size == b.size &&
-           a.modifiedSeconds == b.modifiedSeconds &&
-           a.modifiedNanoseconds == b.modifiedNanoseconds;
+           a.modifiedSeconds == b.modifiedSeconds && a.modifiedNanoseconds == b.modifiedNanoseconds;
 }
 
 }  // namespace
