@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPalette>
 #include <QProcess>
+#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
@@ -17,6 +18,40 @@
 #include "host/qt/qt_host.h"
 
 namespace host::qt {
+
+namespace {
+
+// Qt 6.4 writes the .trashinfo's Path as it is, where the trash format asks
+// for it URI-escaped: a file manager would restore a name holding a '%'
+// under another name. A Path that is the file's own path (or, in a trash of
+// the file's volume, its tail) unescaped is written again escaped; one Qt
+// escaped itself is left alone.
+void escapeTrashInfoPath(const QString& infoPath, const QString& original) {
+    QFile info(infoPath);
+    if (!info.open(QIODevice::ReadOnly)) return;
+    QList<QByteArray> lines = info.readAll().split('\n');
+    info.close();
+    const QByteArray originalPath = QFileInfo(original).absoluteFilePath().toUtf8();
+    bool changed = false;
+    for (QByteArray& line : lines) {
+        if (!line.startsWith("Path=")) continue;
+        const QByteArray value = line.mid(5);
+        const bool raw = value == originalPath || originalPath.endsWith("/" + value);
+        const QByteArray escaped = QUrl::toPercentEncoding(QString::fromUtf8(value), "/");
+        if (raw && escaped != value) {
+            line = "Path=" + escaped;
+            changed = true;
+        }
+    }
+    if (!changed) return;
+    QSaveFile rewritten(infoPath);
+    if (rewritten.open(QIODevice::WriteOnly)) {
+        rewritten.write(lines.join('\n'));
+        rewritten.commit();
+    }
+}
+
+}  // namespace
 
 bool QtHost::shellExecute(std::string_view file, std::string_view parameters,
                           std::string_view folder, int) {
@@ -38,14 +73,17 @@ bool QtHost::moveToTrash(const std::string& path, std::string& error) {
     // the file into a folder "files" of the current directory and calls
     // that a success.
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    // FIXME: Qt 6.4 writes the .trashinfo's Path without the URI escaping
-    // the trash format asks for, so a file manager restores a name holding
-    // a '%' under another name (blanks and other bytes come back whole).
     const QString original = fromUtf8(path);
     QString inTrash;
     if (QFile::moveToTrash(original, &inTrash)) {
         const QFileInfo moved(inTrash);
-        if (moved.isAbsolute() && moved.dir().dirName() == "files") return true;
+        if (moved.isAbsolute() && moved.dir().dirName() == "files") {
+            QDir trashDir = moved.dir();
+            trashDir.cdUp();
+            escapeTrashInfoPath(trashDir.filePath("info/" + moved.fileName() + ".trashinfo"),
+                                original);
+            return true;
+        }
         // Somewhere no file manager looks: back where it was.
         QDir trashDir = moved.dir();
         trashDir.cdUp();
