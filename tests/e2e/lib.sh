@@ -181,6 +181,26 @@ window_shows() {
     echo "the window shows the export of $(basename "$page") pixel for pixel"
 }
 
+# draw_steadily WINDOW PID: a stroke every half second, as a person drawing
+# without a pause, until PID ends; sets drawing_start (ms) and stroke_ends,
+# each whole stroke's end in ms after drawing_start (a stroke the end cut
+# short is not counted).
+draw_steadily() {
+    local w=$1 pid=$2 i=0 start end rest
+    drawing_start=$(now_ms)
+    stroke_ends=()
+    while kill -0 "$pid" 2>/dev/null; do
+        start=$(now_ms)
+        line "$w" 150 650 $((60 + (i * 37) % 480)) 2>/dev/null || break
+        end=$(now_ms)
+        kill -0 "$pid" 2>/dev/null || break
+        stroke_ends+=($((end - drawing_start)))
+        i=$((i + 1))
+        rest=$((500 - (end - start)))
+        ((rest > 0)) && sleep "$(awk -v ms="$rest" 'BEGIN { printf "%.3f", ms / 1000 }')"
+    done
+}
+
 # timed_moves WINDOW X Y: with the left button held from (X, Y), moves the
 # pointer right in steps, each time polling the capture until its pixels
 # change, and prints the median of those times.
