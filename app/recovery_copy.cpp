@@ -120,10 +120,10 @@ void RecoveryCopy::tick(const CanvasView& view, std::int64_t nowMs) {
     if (worker_.joinable()) return;
     if (copied_ && edits == *copied_) return;
     if (view.strokeInProgress()) return;
-    // Between two strokes, a copy that lags a whole interval behind is
-    // brought up to date at once: someone drawing without a pause never
-    // rests long enough for the still moment.
-    const bool behind = uncopiedSinceMs_ && nowMs - *uncopiedSinceMs_ >= timing_.intervalMs;
+    // Between two strokes, a copy that lags too far behind is brought up to
+    // date at once: someone drawing without a pause never rests long enough
+    // for the still moment.
+    const bool behind = uncopiedSinceMs_ && nowMs - *uncopiedSinceMs_ >= timing_.lagMs;
     if (!behind) {
         if (nowMs - lastChangeMs_ < timing_.stillMs) return;
         if (lastWriteStartMs_ && nowMs - *lastWriteStartMs_ < timing_.intervalMs) return;

@@ -13,16 +13,18 @@
 //   modified, a stroke in progress                      nothing (the pen is
 //                                                         never made to wait)
 //   modified, the oldest change the copy lacks is       a write (below), without
-//     `interval` old or older                             waiting for a still moment
+//     `lag` old or older                                  waiting for a still moment
 //   modified, changed within `still` of now, or the     nothing
 //     last write began < `interval` ago
 //   modified, changed, still, interval passed           a write: a snapshot is
 //                                                         taken on this thread and
 //                                                         written on a worker thread
 //
-// So a copy is at most about `interval` behind the page at any pen-up, however
-// steadily one draws, and otherwise waits for a pause so it never competes
-// with the pen.
+// So a copy is at most `lag` behind the page at any pen-up, however steadily
+// one draws, and otherwise waits for a pause so it never competes with the
+// pen. `lag` is 5 s short of the interval: the stroke under way when the
+// lag is reached, and the write, still fit into the interval, so a crash
+// costs at most 30 s of drawing.
 //
 // Every write goes through the safe save (a temporary file renamed over the
 // copy), so a copy is always a whole file: the state of its last completed
@@ -52,7 +54,9 @@ namespace penwick {
 struct RecoveryTiming {
     std::int64_t intervalMs = 30000;  // at most one write begins per interval
     std::int64_t stillMs = 1000;      // no stroke and no change for this long first,
-                                      // unless the copy lags an interval behind
+                                      // unless the copy lags `lagMs` behind
+    std::int64_t lagMs = 25000;       // a copy this far behind is brought up to date
+                                      // at the next pen-up
 };
 
 // The recovery folder: the program's data folder followed by "/recovery"

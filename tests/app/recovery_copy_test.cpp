@@ -235,16 +235,17 @@ TEST_F(RecoveryTest, ASelectionMovedByTheArrowKeysIsCopiedToo) {
     EXPECT_EQ(copiedAfter(2), stateOf(view.page()));
 }
 
-TEST_F(RecoveryTest, DrawingWithoutAPauseIsCopiedAtEveryPenUpOnceTheCopyLagsAnInterval) {
+TEST_F(RecoveryTest, DrawingWithoutAPauseIsCopiedAtEveryPenUpOnceTheCopyLagsTooFar) {
     // A stroke every 60 ms never leaves the pen still for 200 ms; the copy
-    // must still keep up within the interval of 300 ms.
-    constexpr std::int64_t kInterval = 300;
+    // must still keep up within its lag of 300 ms.
+    constexpr std::int64_t kLag = 300;
     ktWnd frame;
     frame.create(nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, kNoWindow, 0, 0, 700, 500,
                  0);
     CanvasView view;
     view.create(nullptr, "", WS_CHILD | WS_VISIBLE, 0, frame.handle(), 0, 0, 600, 400, 0);
-    RecoveryCopy copy(recoveryFolder(), {.intervalMs = kInterval, .stillMs = 200});
+    RecoveryCopy copy(recoveryFolder(),
+                      {.intervalMs = 1000000, .stillMs = 200, .lagMs = kLag});
     struct Drawn {
         std::int64_t atMs;
         SketchState state;
@@ -266,15 +267,15 @@ TEST_F(RecoveryTest, DrawingWithoutAPauseIsCopiedAtEveryPenUpOnceTheCopyLagsAnIn
         }
     }
     const std::int64_t end = host.millisecondsSinceStart();
-    EXPECT_GE(copy.completedWrites(), int(end / (kInterval + 60)) - 1) << copy.lastError();
-    // The last completed copy holds a page drawn no more than an interval
+    EXPECT_GE(copy.completedWrites(), int(end / (kLag + 60)) - 1) << copy.lastError();
+    // The last completed copy holds a page drawn no more than its lag
     // (and the strokes of one tick's worth of waiting) before the end.
     ASSERT_TRUE(copy.lastWritten().has_value());
     const SketchState copied = stateOf(*copy.lastWritten());
     auto match =
         std::find_if(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.state == copied; });
     ASSERT_NE(match, drawn.end()) << "the copy holds no page that was drawn";
-    EXPECT_LE(end - match->atMs, kInterval + 60);
+    EXPECT_LE(end - match->atMs, kLag + 60);
 }
 
 TEST_F(RecoveryTest, AFatalReportWritesTheCopyAtOnce) {
@@ -300,7 +301,8 @@ TEST_F(RecoveryTest, AFatalReportWritesTheCopyAtOnce) {
             CanvasView view;
             view.create(nullptr, "", WS_CHILD | WS_VISIBLE, 0, frame.handle(), 0, 0, 600, 400, 0);
             // The interval and the still delay are far away: only the report writes.
-            RecoveryCopy copy(recoveryFolder(), {.intervalMs = 1000000, .stillMs = 1000000});
+            RecoveryCopy copy(recoveryFolder(),
+                              {.intervalMs = 1000000, .stillMs = 1000000, .lagMs = 1000000});
             RecoveryCopy::setForFatalReport(&copy);
             drawStroke(host, view, 100);
             pump();
