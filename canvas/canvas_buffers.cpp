@@ -93,8 +93,11 @@ void CanvasBuffers::resize(int width, int height) {
     preview_ = PixelBuffer();
     faded_ = PixelBuffer();
     underSheet_ = PixelBuffer();
+    spareImage_ = PixelBuffer();
+    spareFaded_ = PixelBuffer();
     underSheetReady_ = false;
     holdsMore_ = false;
+    moved_ = false;
     previewArea_ = {};
     fadedArea_ = {};
     if (width <= 0 || height <= 0) return;
@@ -117,6 +120,7 @@ void CanvasBuffers::redraw(const Sketch& sketch) {
     previewArea_ = {};
     drawSketch(sketch, image_, faded_);
     underSheetReady_ = false;
+    moved_ = false;
     holdsMore_ = drawsAnything(sketch.current);
     if (sketch.insertIndex < 0) return;  // the faded buffer was left as it was
     fadedArea_ = {};
@@ -134,6 +138,7 @@ void CanvasBuffers::takePicture(PixelBuffer& picture, const Sketch& sketch) {
     }
     previewArea_ = {};
     underSheetReady_ = false;
+    moved_ = false;
     holdsMore_ = drawsAnything(sketch.current);
     if (image_.isEmpty() || picture.isEmpty()) return;
     composeArea(image_, picture,
@@ -223,7 +228,8 @@ bool CanvasBuffers::discard(bool commit, host::Rect& repaint) {
 bool CanvasBuffers::join(const Sketch& sketch, int32_t index, host::Rect& repaint) {
     repaint = {};
     // Only a shape of the image can be drawn alone over it.
-    if (holdsMore_ || (index >= 0 && sketch.insertIndex >= 0 && index >= sketch.insertIndex))
+    if (holdsMore_ || moved_ ||
+        (index >= 0 && sketch.insertIndex >= 0 && index >= sketch.insertIndex))
         return false;
     // Since the last full redraw the preview was drawn only in the rows of
     // its area (the pen's pieces reach past the dirty rectangle, and a
@@ -243,6 +249,60 @@ bool CanvasBuffers::join(const Sketch& sketch, int32_t index, host::Rect& repain
     if (underSheetReady_) layFaded(drawn);
     repaint = unite(repaint, drawn);
     return true;
+}
+
+void CanvasBuffers::moveView(const Affine2D& change, const Sketch& sketch) {
+    if (image_.isEmpty()) return;
+    const bool withSheet = sketch.insertIndex >= 0;
+    if (spareImage_.isEmpty() &&
+        !spareImage_.allocate(width(), height(), PixelFormat::rgb32(), 0, 0))
+        return;
+    if (withSheet && spareFaded_.isEmpty() &&
+        !spareFaded_.allocate(width(), height(), PixelFormat::argb32(), 0, 0))
+        return;
+    BandWorkers& workers = BandWorkers::shared();
+    warpPixels(image_, spareImage_, change, uint32_t(sketch.background) & 0xFFFFFF, workers);
+    std::swap(image_, spareImage_);
+    if (withSheet) {
+        warpPixels(faded_, spareFaded_, change, 0, workers);
+        std::swap(faded_, spareFaded_);
+        fadedArea_ = {0, 0, width(), height()};
+    }
+    if (previewDirty_) {
+        preview_.fillAll(0);
+        previewDirty_ = false;
+    }
+    previewArea_ = {};
+    dirty_ = {};
+    underSheetReady_ = false;
+    moved_ = true;
+    int dx = 0, dy = 0;
+    if (!change.isWholePixelShift(dx, dy)) return;
+    // The strips the shift uncovered: rows above or below, then columns
+    // beside what is left.
+    const int w = width(), h = height();
+    const host::Rect rows =
+        dy > 0 ? host::Rect{0, 0, w, std::min(h, dy)} : host::Rect{0, std::max(0, h + dy), w, h};
+    const host::Rect columns =
+        dx > 0 ? host::Rect{0, rows.top == 0 ? rows.bottom : 0, std::min(w, dx),
+                            rows.top == 0 ? h : rows.top}
+               : host::Rect{std::max(0, w + dx), rows.top == 0 ? rows.bottom : 0, w,
+                            rows.top == 0 ? h : rows.top};
+    if (dy != 0 && !rows.isEmpty()) drawStrip(sketch, rows);
+    if (dx != 0 && !columns.isEmpty()) drawStrip(sketch, columns);
+}
+
+void CanvasBuffers::drawStrip(const Sketch& sketch, const host::Rect& r) {
+    // The page as the strip sees it: the view moved so that the strip's
+    // corner is the origin. The fit stays that of the whole window.
+    Sketch seen = sketch.snapshot();
+    Transform3D toStrip = Transform3D::identity();
+    toStrip.thenTranslate({-double(r.left), -double(r.top), 0});
+    seen.applyWindowTransform(toStrip);
+    PixelBuffer image, faded;
+    image.subView(image_, r.left, r.top, r.width(), r.height());
+    faded.subView(faded_, r.left, r.top, r.width(), r.height());
+    drawSketch(seen, image, faded);
 }
 
 }  // namespace penwick

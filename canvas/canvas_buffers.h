@@ -16,6 +16,7 @@
 #include "model/path.h"
 #include "model/sketch.h"
 #include "render/pixel_buffer.h"
+#include "render/pixel_warp.h"
 
 namespace penwick {
 
@@ -73,6 +74,17 @@ class CanvasBuffers {
     // a full redraw shows the drawing as it is.
     bool join(const Sketch& sketch, int32_t index, host::Rect& repaint);
 
+    // The view moved by `change` (window pixels) during a gesture: until the
+    // next full redraw the image and the faded sheet show what they held,
+    // moved with the view, and the preview is emptied. A move by whole
+    // pixels draws the strips it uncovers from `sketch` (the view already
+    // moved); other moves leave paper there. The image is then no drawing
+    // of the page a shape could join: only the next full redraw is.
+    void moveView(const Affine2D& change, const Sketch& sketch);
+    // Since the last full redraw the view moved: the picture is an
+    // approximation of the page until the next one.
+    bool moved() const { return moved_; }
+
     bool previewDirty() const { return previewDirty_; }
     const host::Rect& dirtyRect() const { return dirty_; }
     const PixelBuffer& image() const { return image_; }
@@ -85,6 +97,8 @@ class CanvasBuffers {
     host::Rect markDrawn(const RectF& bounds);
     // The image with the faded sheet over it, inside `area`.
     void layFaded(const host::Rect& area);
+    // Draws the page into the rectangle `r` of the image and the sheet.
+    void drawStrip(const Sketch& sketch, const host::Rect& r);
 
     PixelBuffer image_;
     PixelBuffer preview_;
@@ -98,6 +112,10 @@ class CanvasBuffers {
     // The image or the sheet holds more than the committed shapes: the
     // shape being drawn, or a preview laid onto the image.
     bool holdsMore_ = false;
+    bool moved_ = false;
+    // A moved image or sheet is drawn into its spare, which is then swapped in.
+    PixelBuffer spareImage_;
+    PixelBuffer spareFaded_;
 };
 
 }  // namespace penwick

@@ -46,6 +46,21 @@ void CanvasView::rasterRedraw() {
     if (frame != host::kNoWindow) h.setWindowText(frame, format("%d ms/frame", frameTime).view());
 }
 
+void CanvasView::showMovedView(const Transform3D& change) {
+    // The view moves the selected shapes instead, and the platform's
+    // picture is drawn by the platform.
+    if (platformRendering || !isValid() || sketch.selectedShapeCount() > 0 ||
+        change == Transform3D::identity())
+        return;
+    host::Host& h = host::instance();
+    buffers.moveView({change.col0.x, change.col0.y, change.col1.x, change.col1.y,
+                      change.translation.x, change.translation.y},
+                     sketch);
+    viewMovedAtMs_ = h.millisecondsSinceStart();
+    invalidate(h.clientRect(handle()), false);
+    h.updateWindow(handle());
+}
+
 void CanvasView::platformRedraw() {
     host::Host& h = host::instance();
     ktBitmap* buffer = backBuffer();

@@ -91,6 +91,10 @@ host::LResult CanvasView::windowProc(std::uint32_t message, host::WParam wParam,
 void CanvasView::timerTick() {
     if (!repeatCommand.empty()) execute(repeatCommand);
     if (!viewChanged) return;
+    // A picture moved with the gesture shows until the gesture rests; a full
+    // redraw between two steps would hold up the next.
+    if (buffers.moved() && host::instance().millisecondsSinceStart() - viewMovedAtMs_ < kViewRestMs)
+        return;
     viewChanged = false;
     redrawAll();
 }
@@ -109,6 +113,7 @@ void CanvasView::applyView(Transform3D change) {
     penSize *= (length(change.col0) + length(change.col1)) / 2;
     markModified();
     viewChanged = true;
+    showMovedView(change);
 }
 
 // The centre that zooms and turns keep still: the client's integer halves.

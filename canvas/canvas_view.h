@@ -44,6 +44,9 @@ inline constexpr uint32_t kSmooth = 1u << 1;
 // The canvas's repeating timer.
 inline constexpr std::uintptr_t kCanvasTimer = 291;
 inline constexpr std::uint32_t kCanvasTimerPeriodMs = 25;
+// How long a view gesture rests before the picture moved with it is drawn
+// exactly.
+inline constexpr std::int64_t kViewRestMs = 50;
 
 class CanvasView : public ktWnd {
   public:
@@ -184,9 +187,10 @@ class CanvasView : public ktWnd {
     Tool tool = Tool::draw;
     double penSize = 1.0;  // window pixels
     double penSizeStep = 0.125;
-    int32_t fillMode = 1;       // 1: the pen fills nothing; 2: the fill follows the ink
-    bool viewChanged = false;   // a full redraw is due at the next timer tick
-    std::string repeatCommand;  // run at every timer tick when not empty
+    int32_t fillMode = 1;             // 1: the pen fills nothing; 2: the fill follows the ink
+    bool viewChanged = false;         // a full redraw is due at the next timer tick
+    std::int64_t viewMovedAtMs_ = 0;  // the last gesture step that moved the picture
+    std::string repeatCommand;        // run at every timer tick when not empty
     host::TabletContext tabletContext = host::kNoTablet;
     uint32_t previousTabletButtons = 0;  // of the last tablet packet processed
     TabletCounts tabletCounts;
@@ -232,6 +236,9 @@ class CanvasView : public ktWnd {
 
     Vec3d clientCentre() const;
     void timerTick();
+    // Shows the picture moved with a view change at once, until the exact
+    // redraw when the gesture rests.
+    void showMovedView(const Transform3D& change);
     void rasterRedraw();
     void platformRedraw();
 };

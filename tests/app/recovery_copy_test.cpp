@@ -244,8 +244,7 @@ TEST_F(RecoveryTest, DrawingWithoutAPauseIsCopiedAtEveryPenUpOnceTheCopyLagsTooF
                  0);
     CanvasView view;
     view.create(nullptr, "", WS_CHILD | WS_VISIBLE, 0, frame.handle(), 0, 0, 600, 400, 0);
-    RecoveryCopy copy(recoveryFolder(),
-                      {.intervalMs = 1000000, .stillMs = 200, .lagMs = kLag});
+    RecoveryCopy copy(recoveryFolder(), {.intervalMs = 1000000, .stillMs = 200, .lagMs = kLag});
     struct Drawn {
         std::int64_t atMs;
         SketchState state;

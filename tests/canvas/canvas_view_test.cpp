@@ -358,7 +358,7 @@ TEST_F(CanvasTest, ShowAllInATinyWindowKeepsTheDrawingUprightInsideIt) {
     EXPECT_EQ(s.pageTransform(), kept);
 }
 
-TEST_F(CanvasTest, ZoomingKeepsThePenItsSizeInDrawingUnitsAndRedrawsAtTheNextTick) {
+TEST_F(CanvasTest, ZoomingKeepsThePenItsSizeInDrawingUnitsAndRedrawsOnceTheGestureRests) {
     Sketch& s = inside(view).sketch;
     view.redrawAll();
     s.addSample(100, 100, inside(view).penSize / 2);
@@ -371,12 +371,17 @@ TEST_F(CanvasTest, ZoomingKeepsThePenItsSizeInDrawingUnitsAndRedrawsAtTheNextTic
     s.addSample(300, 100, inside(view).penSize / 2);
     EXPECT_FLOAT_EQ(s.current.groups[0].strokes[1].points[0].radius, before);
 
-    // The view change is drawn at the next tick of the timer, not before.
+    // The view change is drawn exactly at the first tick of the timer once
+    // the gesture rests, not before.
     s.commitCurrent(-1);
     inside(view).viewChanged = true;
     const PixelBuffer& stale = shown();
     const uint32_t at = pixel(stale, 300, 100);
     host.advance(kCanvasTimerPeriodMs);
+    pump();
+    EXPECT_TRUE(inside(view).viewChanged);
+    EXPECT_EQ(pixel(shown(), 300, 100), at);
+    host.advance(kViewRestMs);
     pump();
     EXPECT_FALSE(inside(view).viewChanged);
     EXPECT_NE(pixel(shown(), 300, 100), at);

@@ -358,7 +358,7 @@ TEST_F(PenTest, RightDragPansMiddleDragRotatesAndTheWheelZoomsAboutTheCentre) {
     EXPECT_NEAR(view.page().viewTransform().translation.x, 4 * (start_.translation.x - c.x) + c.x,
                 1e-6);
     EXPECT_TRUE(inside(view).viewChanged);
-    host.advance(kCanvasTimerPeriodMs);
+    host.advance(kViewRestMs + kCanvasTimerPeriodMs);
     pump();
     EXPECT_FALSE(inside(view).viewChanged);
 }
