@@ -27,7 +27,8 @@ struct GestureScene {
 
     GestureScene() {
         setInstance(&host);
-        const Rect outer = host.adjustWindowRect({0, 0, kWidth, kHeight}, WS_OVERLAPPEDWINDOW, false);
+        const Rect outer =
+            host.adjustWindowRect({0, 0, kWidth, kHeight}, WS_OVERLAPPEDWINDOW, false);
         frame.create(nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, kNoWindow, 0, 0,
                      outer.width(), outer.height(), 0);
         const Rect client = host.clientRect(frame.handle());
