@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "app/keys_help.h"
@@ -50,6 +52,29 @@ bool loadSettingsFile(const std::string& file, ValueNode& settings) {
         if (const XmlElement* element = node->asElement()) return settings.fromXml(*element);
     return false;
 }
+
+// Programs ending at once (a logout ends them all) take turns at reading,
+// merging and writing the settings, so that no program writes between
+// another's read and write. A turn that does not come within two seconds
+// is taken anyway: an exit never hangs on another program.
+class SettingsTurn {
+  public:
+    explicit SettingsTurn(const std::string& lockFile)
+        : fd_(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        for (int wait = 0; fd_ >= 0 && wait < 200; ++wait) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+            ::usleep(10000);
+        }
+    }
+    ~SettingsTurn() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    SettingsTurn(const SettingsTurn&) = delete;
+    SettingsTurn& operator=(const SettingsTurn&) = delete;
+
+  private:
+    int fd_;
+};
 
 bool flag(const ValueNode& settings, std::string_view key) {
     const ValueNode* node = settings.find(key);
@@ -164,7 +189,8 @@ void MainFrame::readSettings() {
     // The defaults count as read: a program that changed nothing writes
     // nothing over another's choice.
     settingsAsRead_ = settings_;
-    if (!settingsAsRead_.find(kSmoothKey)) settingsAsRead_.member(kSmoothKey).setInt(0);
+    for (std::string_view offByDefault : {kSmoothKey, kGridKey})
+        if (!settingsAsRead_.find(offByDefault)) settingsAsRead_.member(offByDefault).setInt(0);
 }
 
 void MainFrame::writeSettings() {
@@ -175,6 +201,7 @@ void MainFrame::writeSettings() {
     if (file.empty()) return;
     // Another program may have written its choices since this one read the
     // file: they stay, but where this one changed a setting itself.
+    const SettingsTurn turn(file + ".lock");
     settings_ = mergedSettings(settings_, settingsAsRead_, settingsIn(file));
     settings_.saveXml(file);
 }
@@ -207,6 +234,7 @@ host::LResult MainFrame::windowProc(std::uint32_t message, host::WParam wParam,
         // A stroke the end cut short is drawing too.
         if (view_->strokeInProgress()) view_->execute("stroke end");
         keptOnlyInCopy_ = view_->isModified() && !(autoSave() && save());
+        if (keptOnlyInCopy_ && keepInCopy_) keepInCopy_();
         return 1;
     }
     if (message == host::WM_DROPFILES) {

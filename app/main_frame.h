@@ -8,6 +8,7 @@
 // Sections: the window's overrides (main_frame.cpp); the page and file
 // commands (page_commands.cpp).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,10 @@ class MainFrame : public ktFrame {
     // The session ended with changes no page holds (Auto Save off, or the
     // save failed): only a recovery copy can keep them.
     bool keptOnlyInCopy() const { return keptOnlyInCopy_; }
+    // What keeps the drawing in the recovery copy at once when the session
+    // ends with changes no page holds: nothing after that point (a crash,
+    // a kill when the end takes too long) then costs it.
+    void whenKeptOnlyInCopy(std::function<void()> keep) { keepInCopy_ = std::move(keep); }
     const std::string& currentFile() const { return currentFile_; }
     // The current page is open in another window (of this program or
     // another): its file is left to that window, and a save here makes a
@@ -111,6 +116,7 @@ class MainFrame : public ktFrame {
     bool started_ = false;        // the window shows: failures are reported at once
     bool endingSession_ = false;  // nothing may be asked any more
     bool keptOnlyInCopy_ = false;
+    std::function<void()> keepInCopy_;
     std::vector<std::string> startupReports_;
 };
 

@@ -38,9 +38,12 @@ ClientRect clientOf(const CanvasView& view) {
 }  // namespace
 
 bool MainFrame::loadPage(const std::string& path) {
+    // Taken before the read: a file another program replaces while it is
+    // read differs from it, so this window never saves over that version.
+    std::optional<PageIdentity> identity = identityOf(path);
     std::string error;
     if (view_->openPage(path, error)) {
-        fileIdentity_ = identityOf(path);
+        fileIdentity_ = std::move(identity);
         return true;
     }
     std::string text =
@@ -87,8 +90,11 @@ bool MainFrame::saveQuery() {
 bool MainFrame::save() {
     // The page this drawing goes to: its own file, unless another window has
     // it open or another program replaced it since this one read or wrote
-    // it. Then that file stays as it is, and the drawing becomes a new page
-    // beside it.
+    // it (also while this save wrote it). Then that file stays as it is,
+    // and the drawing becomes a new page beside it.
+    constexpr const char* kOpenElsewhere = "is open in another window";
+    constexpr const char* kChangedElsewhere =
+        "was changed by another program since it was opened here";
     std::string target = currentFile_;
     std::string leftAlone;
     const char* because = "";
@@ -97,63 +103,74 @@ bool MainFrame::save() {
         if (readOnly_) setCurrentFile(currentFile_);
         if (readOnly_) {
             leftAlone = target;
-            because = "is open in another window";
+            because = kOpenElsewhere;
         } else if (fileIdentity_ && changedSince(target, *fileIdentity_)) {
             leftAlone = target;
-            because = "was changed by another program since it was opened here";
+            because = kChangedElsewhere;
         }
     }
-    bool claimed = false;
-    if (!leftAlone.empty()) {
-        std::string error;
-        target = claimNewPage(std::string(folderOf(leftAlone, false).view()), now(), error);
-        if (target.empty()) {
-            reportSaveFailure(format("The sketch %s %s, and no new page can be made beside it",
-                                     leftAlone.c_str(), because)
-                                  .c_str(),
-                              error);
-            return false;
-        }
-        claimed = true;
-    }
-    if (target.empty()) {
-        if (!autoSave()) return saveAs();
-        const std::string& book = sketchbookFolder();
-        std::string error = "no documents folder is known";
-        if (!book.empty()) {
-            makePath(book);
-            target = claimNewPage(book, now(), error);
+    for (;;) {
+        bool claimed = false;
+        if (!leftAlone.empty() && target == leftAlone) {
+            std::string error;
+            target = claimNewPage(std::string(folderOf(leftAlone, false).view()), now(), error);
+            if (target.empty()) {
+                reportSaveFailure(format("The sketch %s %s, and no new page can be made beside it",
+                                         leftAlone.c_str(), because)
+                                      .c_str(),
+                                  error);
+                return false;
+            }
+            claimed = true;
         }
         if (target.empty()) {
-            reportSaveFailure(
-                format("The Sketchbook folder %s takes no new page", book.c_str()).c_str(), error);
+            if (!autoSave()) return saveAs();
+            const std::string& book = sketchbookFolder();
+            std::string error = "no documents folder is known";
+            if (!book.empty()) {
+                makePath(book);
+                target = claimNewPage(book, now(), error);
+            }
+            if (target.empty()) {
+                reportSaveFailure(
+                    format("The Sketchbook folder %s takes no new page", book.c_str()).c_str(),
+                    error);
+                return false;
+            }
+            claimed = true;
+        }
+        IdentityCheckedFiles files(systemFileSystem(), claimed ? std::nullopt : fileIdentity_);
+        // A page its owner made read-only is kept as it is; replacing it
+        // needs only the folder's permission, so the file's own is asked
+        // here.
+        SaveResult saved = isReadOnlyFile(target)
+                               ? SaveResult{false, "the file is read-only"}
+                               : saveToFile(target, view_->page(), clientOf(*view_), files);
+        if (!saved && files.changedDuringSave() && leftAlone.empty()) {
+            leftAlone = target;
+            because = kChangedElsewhere;
+            continue;
+        }
+        if (!saved) {
+            reportSaveFailureOf(target, saved.error);
+            // A new page whose file stayed empty stays unclaimed: a later
+            // save claims a name afresh rather than one another window may
+            // have taken since.
+            if (claimed) releaseClaimedPage(target);
             return false;
         }
-        claimed = true;
+        view_->markSaved();
+        if (target != currentFile_) setCurrentFile(target);
+        fileIdentity_ = files.written() ? files.written() : identityOf(target);
+        if (!leftAlone.empty() && !endingSession_)
+            messageBox(handle(),
+                       format("The sketch %s %s. It is left as it is; this drawing is saved as a "
+                              "new page, %s.",
+                              leftAlone.c_str(), because, target.c_str())
+                           .view(),
+                       "", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return true;
     }
-    // A page its owner made read-only is kept as it is; replacing it needs
-    // only the folder's permission, so the file's own is asked here.
-    SaveResult saved = isReadOnlyFile(target) ? SaveResult{false, "the file is read-only"}
-                                              : saveToFile(target, view_->page(), clientOf(*view_));
-    if (!saved) {
-        reportSaveFailureOf(target, saved.error);
-        // A new page whose file stayed empty stays unclaimed: a later save
-        // claims a name afresh rather than one another window may have
-        // taken since.
-        if (claimed) releaseClaimedPage(target);
-        return false;
-    }
-    view_->markSaved();
-    if (target != currentFile_) setCurrentFile(target);
-    fileIdentity_ = identityOf(target);
-    if (!leftAlone.empty() && !endingSession_)
-        messageBox(handle(),
-                   format("The sketch %s %s. It is left as it is; this drawing is saved as a new "
-                          "page, %s.",
-                          leftAlone.c_str(), because, target.c_str())
-                       .view(),
-                   "", host::MB_OK | host::MB_ICONEXCLAMATION);
-    return true;
 }
 
 bool MainFrame::saveAs() {
@@ -166,7 +183,7 @@ bool MainFrame::saveAs() {
     if (chosen.empty()) return false;
     const bool page = saveFormatOf(chosen) == SaveFormat::Sketch;
     // Another window's page is that window's to write.
-    if (page && chosen != currentFile_) {
+    if (page && (chosen != currentFile_ || readOnly_)) {
         PageLock probe(pageLockFolder());
         if (!probe.take(chosen)) {
             reportSaveFailureOf(chosen, "the page is open in another window");
@@ -271,8 +288,14 @@ bool MainFrame::removePage(const std::string& path) {
 }
 
 void MainFrame::stepPage(int step) {
+    // From the page the person is on, also when the save query saves its
+    // drawing as a new page beside it; a new page steps from where it was
+    // saved.
+    const std::string from = currentFile_;
     if (!saveQuery()) return;
-    std::string reference = currentFile_.empty() ? newPageReference() : currentFile_;
+    std::string reference = !from.empty()          ? from
+                            : currentFile_.empty() ? newPageReference()
+                                                   : currentFile_;
     // A page that cannot be read is reported and stepped over: one damaged
     // page does not hide the pages beyond it.
     for (;;) {

@@ -69,4 +69,17 @@ bool changedSince(const std::string& path, const PageIdentity& known) {
     return known.bytesChecksum && checksumOf(path) != known.bytesChecksum;
 }
 
+bool IdentityCheckedFiles::rename(const std::string& from, const std::string& to,
+                                  std::string& error) {
+    if (known_ && changedSince(to, *known_)) {
+        changed_ = true;
+        error = "another program changed the file while it was being saved";
+        return false;
+    }
+    std::optional<PageIdentity> renamed = identityOf(from);
+    if (!files_.rename(from, to, error)) return false;
+    written_ = std::move(renamed);
+    return true;
+}
+
 }  // namespace penwick

@@ -1,5 +1,6 @@
 #include "app/page_lock.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -89,8 +90,14 @@ bool PageLock::take(const std::string& path) {
             return true;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool held = errno == EWOULDBLOCK;
             ::close(fd);
-            return false;
+            if (held) return false;
+            // A file system that keeps no locks (ENOLCK) tells nothing
+            // either: as without a lock folder.
+            release();
+            page_ = path;
+            return true;
         }
         if (!sameFile(fd, lockFile)) {
             ::close(fd);

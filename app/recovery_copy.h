@@ -25,6 +25,8 @@
 // pen. `lag` is 5 s short of the interval: the stroke under way when the
 // lag is reached, and the write, still fit into the interval, so a crash
 // costs at most 30 s of drawing.
+// FIXME: a single stroke longer than about 5 s can cost more: the snapshot
+// is taken between strokes only.
 //
 // Every write goes through the safe save (a temporary file renamed over the
 // copy), so a copy is always a whole file: the state of its last completed

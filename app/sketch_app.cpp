@@ -35,6 +35,10 @@ bool SketchApp::init() {
     if (!opened && !offer.restoredPages.empty()) frame_->open(offer.restoredPages.back());
     recovery_ = std::make_unique<RecoveryCopy>(recoveryFolder(), recoveryTiming);
     RecoveryCopy::setForFatalReport(recovery_.get());
+    frame_->whenKeptOnlyInCopy([this] {
+        recovery_->tick(*frame_->view(), host::instance().millisecondsSinceStart());
+        recovery_->writeNow();
+    });
     registerWindow(frame_);
     return true;
 }

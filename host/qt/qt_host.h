@@ -181,6 +181,9 @@ class QtHost : public HostCore {
     // SIGTERM, SIGHUP and SIGINT write a byte here; the loop reads it and
     // ends the session (qt_session.cpp).
     void watchSessionEnd();
+    // Ends the session once no toolkit dialog is open: an open one is
+    // cancelled first, as its own loop must end before its owner goes.
+    void endSessionAfterDialogs(int triesLeft);
     std::unique_ptr<QSocketNotifier> sessionEndNotifier_;
     Window cursorWindow_{};
     int paintDepth_ = 0;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/main_frame.h"
+#include "app/page_identity.h"
 #include "app/page_lock.h"
 #include "app/page_order.h"
 #include "app/program_resources.h"
@@ -187,7 +188,9 @@ TEST_F(SketchbookTest, TwoProgramsKeepEachOthersSettings) {
     // Auto Save off and ends, writing the file. This one then turns Active
     // Smooth on and ends: both choices are kept.
     runProgram({[&](MainFrame& frame) {
-        frame.onCommand(kCommandAutoSave);  // the other program, played by this one
+        // The other program, played by this one.
+        frame.onCommand(kCommandAutoSave);
+        frame.onCommand(kCommandGrid);
     }});
     ValueNode written;
     ASSERT_TRUE(written.loadXml(config().string()));
@@ -203,6 +206,8 @@ TEST_F(SketchbookTest, TwoProgramsKeepEachOthersSettings) {
     ValueNode both;
     ASSERT_TRUE(both.loadXml(config().string()));
     EXPECT_EQ(both.find("autoSave")->asInt(), 0) << "the other program's choice was undone";
+    // Off when missing, as this program read it: its own off is no choice.
+    EXPECT_EQ(both.find("grid")->asInt(), 1) << "the other program's grid was undone";
     EXPECT_EQ(both.find("smooth")->asInt(), 1) << "this program's choice was lost";
 }
 
@@ -289,6 +294,52 @@ TEST_F(SketchbookTest, ARewriteThatKeepsTheFilesSizeAndTimeIsStillSeen) {
     EXPECT_EQ(shapesIn(book() / pages()[0]), 3);
 }
 
+// The file system of a save during which another program replaces the
+// page: it does so as the save makes its temporary file.
+class ReplacingFiles : public SaveFileSystem {
+  public:
+    explicit ReplacingFiles(fs::path page) : page_(std::move(page)) {}
+    std::unique_ptr<SaveFile> createTemporary(const std::string& target,
+                                              SaveCompression compression, std::string& path,
+                                              std::string& error) override {
+        writePage(page_, 5);
+        return systemFileSystem().createTemporary(target, compression, path, error);
+    }
+    bool rename(const std::string& from, const std::string& to, std::string& error) override {
+        return systemFileSystem().rename(from, to, error);
+    }
+    bool syncFolder(const std::string& folder, std::string& error) override {
+        return systemFileSystem().syncFolder(folder, error);
+    }
+    void remove(const std::string& path) override { systemFileSystem().remove(path); }
+    void removeStale(const std::string& folder) override { systemFileSystem().removeStale(folder); }
+
+  private:
+    fs::path page_;
+};
+
+TEST_F(SketchbookTest, APageReplacedWhileASaveWritesItIsLeftAsTheOtherProgramWroteIt) {
+    fs::create_directories(book());
+    const fs::path page = book() / "synced.wnk";
+    writePage(page, 2);
+    const std::optional<PageIdentity> read = identityOf(page.string());
+    ASSERT_TRUE(read);
+    ReplacingFiles replacing(page);
+    IdentityCheckedFiles files(replacing, read);
+    Sketch mine;
+    mine.shapes.append(Shape{});
+    EXPECT_FALSE(saveSketchFile(page.string(), mine, files));
+    EXPECT_TRUE(files.changedDuringSave());
+    EXPECT_EQ(shapesIn(page), 5);
+    // Unchanged, the page is replaced, and its identity is that of the file
+    // the save put in place.
+    IdentityCheckedFiles unchanged(systemFileSystem(), identityOf(page.string()));
+    ASSERT_TRUE(saveSketchFile(page.string(), mine, unchanged));
+    EXPECT_EQ(shapesIn(page), 1);
+    ASSERT_TRUE(unchanged.written());
+    EXPECT_FALSE(changedSince(page.string(), *unchanged.written()));
+}
+
 TEST_F(SketchbookTest, APageOpenInAnotherWindowOpensReadOnlyAndIsNeverWrittenHere) {
     fs::create_directories(book());
     const fs::path page = book() / "shared.wnk";
@@ -298,11 +349,20 @@ TEST_F(SketchbookTest, APageOpenInAnotherWindowOpensReadOnlyAndIsNeverWrittenHer
     ASSERT_TRUE(other->take((book() / ".." / "Sketchbook" / "shared.wnk").string()));
     const std::string before = bytesOf(page);
     std::string told;
+    std::string refused;
     runProgram({[&](MainFrame& frame) {
                     EXPECT_TRUE(frame.readOnly());
                     EXPECT_EQ(host.windowText(frame.handle()),
                               "shared.wnk (read-only: open in another window)");
                     drawStroke(frame, 60);
+                    // Save As onto the page itself is the other window's
+                    // to write too.
+                    host.scriptFileDialog({{page.string()}});
+                    frame.post(WM_COMMAND, kCommandSaveAs, 0);
+                },
+                answerBox(IDOK, &refused),
+                [&](MainFrame& frame) {
+                    EXPECT_EQ(bytesOf(page), before);
                     frame.post(WM_COMMAND, kCommandSave, 0);
                 },
                 answerBox(IDOK, &told),
@@ -319,6 +379,7 @@ TEST_F(SketchbookTest, APageOpenInAnotherWindowOpensReadOnlyAndIsNeverWrittenHer
                     frame.post(WM_COMMAND, kCommandSave, 0);
                 }},
                "\"" + page.string() + "\"");
+    EXPECT_NE(refused.find("open in another window"), std::string::npos) << refused;
     EXPECT_NE(told.find("is open in another window"), std::string::npos) << told;
     ASSERT_EQ(pages().size(), 2u);
     EXPECT_EQ(shapesIn(book() / pages()[0]), 3);  // the page as it was, and this window's stroke

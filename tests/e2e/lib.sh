@@ -126,9 +126,7 @@ full_screen() {  # full_screen WINDOW: F11, and the canvas covers the screen
 }
 
 # stroke WINDOW BUTTON X Y X Y ...: presses BUTTON at the first point, moves
-# through the others and releases it, at a hand's pace (20 ms a point: the
-# window system merges moves that come faster, and a lasso would lose its
-# corners).
+# through the others and releases it, at a hand's pace (20 ms a point).
 stroke() {
     local w=$1 button=$2
     shift 2
