@@ -38,9 +38,10 @@ int writeSynthetic(char** argv) {
 int main(int argc, char** argv) {
     if (argc == 7 && std::string_view(argv[1]) == "--synthetic") return writeSynthetic(argv);
     if (argc != 2) {
-        std::fputs("usage: penwick-make-examples FOLDER\n"
-                   "       penwick-make-examples --synthetic STROKES POINTS WIDTH HEIGHT FILE\n",
-                   stderr);
+        std::fputs(
+            "usage: penwick-make-examples FOLDER\n"
+            "       penwick-make-examples --synthetic STROKES POINTS WIDTH HEIGHT FILE\n",
+            stderr);
         return 2;
     }
     const std::string folder = argv[1];
