@@ -243,6 +243,9 @@ int MainFrame::onCommand(int id) {
         case kCommandPrint:
             printSketch(*view_, currentFile_);
             return 1;
+        case kCommandExportPdf:
+            exportPdf();
+            return 1;
         case kCommandExit:
             send(host::WM_CLOSE);
             return 1;
@@ -338,8 +341,14 @@ bool MainFrame::onIdle(int) {
     // Every pass: the canvas writes the time of a full redraw and the points
     // F4 removed into the title, and they show until this pass names the
     // page again. setText writes only when the window shows other text.
-    setText(format("%s%s", titleFor(currentFile_).c_str(), view_->isModified() ? " *" : "").view());
+    setText(title());
     return false;
+}
+
+std::string MainFrame::title() {
+    return format("%s%s%s", titleFor(currentFile_).c_str(), view_->isModified() ? " *" : "",
+                  place_.textFor(currentFile_, sketchbookFolder()).c_str())
+        .c_str();
 }
 
 bool MainFrame::queryClose(int) {

@@ -152,7 +152,7 @@ bool MainFrame::saveAs() {
     FileDialog dialog;
     std::string initial = liesIn(currentFile_, sketchbookFolder()) ? std::string() : currentFile_;
     if (dialog.run(false, "wnk", initial, host::OFN_OVERWRITEPROMPT | host::OFN_HIDEREADONLY,
-                   kSaveFilter, handle()) != 1)
+                   kSaveFilter, handle(), sketchbookFolder()) != 1)
         return false;
     std::string chosen(dialog.result(0).view());
     if (chosen.empty()) return false;
@@ -177,7 +177,7 @@ bool MainFrame::open(const std::string& given) {
     if (path.empty()) {
         FileDialog dialog;
         if (dialog.run(true, "wnk", "", host::OFN_HIDEREADONLY | host::OFN_FILEMUSTEXIST,
-                       kOpenFilter, handle()) != 1)
+                       kOpenFilter, handle(), sketchbookFolder()) != 1)
             return false;
         path = dialog.result(0).view();
         if (path.empty()) return false;

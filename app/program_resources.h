@@ -39,6 +39,7 @@ enum Command : int {
     kCommandAbout = 130,
     kCommandFirstPage = 40033,
     kCommandLastPage = 40034,
+    kCommandExportPdf = 40035,
 };
 
 const ktResources& programResources();
