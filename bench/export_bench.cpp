@@ -32,7 +32,7 @@
 #include "render/sketch_drawing.h"
 #include "render/svg_export.h"
 #include "tools/example_sketches.h"
-#include "tools/png_file.h"
+#include "render/png_file.h"
 
 using namespace penwick;
 

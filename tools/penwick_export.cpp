@@ -23,7 +23,7 @@
 #include "model/sketch_file.h"
 #include "render/sketch_drawing.h"
 #include "tools/export_arguments.h"
-#include "tools/png_file.h"
+#include "render/png_file.h"
 
 namespace {
 
