@@ -246,6 +246,9 @@ int MainFrame::onCommand(int id) {
         case kCommandExportPdf:
             exportPdf();
             return 1;
+        case kCommandPages:
+            showPageOverview();
+            return 1;
         case kCommandExit:
             send(host::WM_CLOSE);
             return 1;

@@ -67,6 +67,9 @@ class MainFrame : public ktFrame {
     // Pages forward (+1) or back (-1) through the current file's folder.
     void stepPage(int step);
     void firstOrLastPage(bool last);
+    // Shows the overview of the Sketchbook's pages and opens the one chosen
+    // there as paging opens a page.
+    void showPageOverview();
     // Writes this page, or every page of the Sketchbook in order, into one
     // PDF file the person names; pages that cannot be read are left out and
     // named.

@@ -37,7 +37,7 @@ MenuTemplate mainMenu() {
         popup("&Edit", {item("&Copy", kCommandCopy), item("&Paste", kCommandPaste),
                         item("Cu&t", kCommandCut), item("&Delete", kCommandDeleteShapes)}),
         popup("&View", {item("Show &All", kCommandShowAll), item("Grid", kCommandGrid),
-                        item("&Full Screen", kCommandFullScreen)}),
+                        item("&Full Screen", kCommandFullScreen), item("&Pages", kCommandPages)}),
         popup("&Tools", {item("&Draw", kCommandDraw), item("&Select", kCommandSelect)}),
         popup("Options", {item("Sense Pressure", kCommandSensePressure),
                           item("Active Smooth", kCommandActiveSmooth)}),
@@ -71,6 +71,7 @@ AcceleratorTable mainAccelerators() {
         {key | A::kAlt, host::VK_NEXT, kCommandNextPage},
         {key | A::kAlt, host::VK_PRIOR, kCommandPreviousPage},
         {key, host::VK_F1, kCommandHelp},
+        {key, host::VK_F6, kCommandPages},
         {key, host::VK_F11, kCommandFullScreen},
     };
 }

@@ -40,6 +40,7 @@ enum Command : int {
     kCommandFirstPage = 40033,
     kCommandLastPage = 40034,
     kCommandExportPdf = 40035,
+    kCommandPages = 40036,
 };
 
 const ktResources& programResources();

@@ -21,9 +21,9 @@
 #include "model/drawing_fit.h"
 #include "model/sketch.h"
 #include "model/sketch_file.h"
+#include "render/png_file.h"
 #include "render/sketch_drawing.h"
 #include "tools/export_arguments.h"
-#include "render/png_file.h"
 
 namespace {
 

@@ -401,6 +401,44 @@ TEST_F(SketchbookTest, ExportAsPdfWritesEveryPageInOrderAndNamesTheUnreadableOne
     EXPECT_EQ(bytesOf(book() / "page-1.wnk"), before);
 }
 
+TEST_F(SketchbookTest, TheOverviewOpensTheChosenPageAsPagingDoes) {
+    fs::create_directories(book());
+    for (int i = 1; i <= 40; ++i)
+        writePage(book() / ("p-" + std::to_string(i) + ".wnk"), 1);
+    std::ofstream(book() / "p-13.wnk", std::ios::trunc) << "not a sketch";
+    setenv("XDG_CACHE_HOME", (folder() / "cache").c_str(), 1);
+    auto press = [this](std::vector<int> keys) {
+        return [this, keys](MainFrame&) {
+            for (int key : keys) {
+                host.keyDown(key);
+                host.keyUp(key);
+            }
+        };
+    };
+    auto titled = [this](const char* title) {
+        return [this, title](MainFrame& frame) {
+            frame.onIdle(0);
+            EXPECT_EQ(host.windowText(frame.handle()), title);
+        };
+    };
+    auto overview = [](MainFrame& frame) { frame.post(WM_COMMAND, kCommandPages, 0); };
+    std::string report;
+    runProgram({[&](MainFrame& frame) { drawStroke(frame, 60); }, overview,
+                // From the open fifth page to the first, then right to the 13th,
+                // which cannot be read: the changed page is saved on leaving, the
+                // 13th reported, and the fifth stays.
+                press({VK_HOME, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT,
+                       VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RETURN}),
+                answerBox(IDOK, &report), titled("p-5.wnk (5 of 40)"),
+                // End and Return open the last page; Esc closes without a change.
+                overview, press({VK_END, VK_RETURN}), titled("p-40.wnk (40 of 40)"), overview,
+                press({VK_HOME, VK_ESCAPE}), titled("p-40.wnk (40 of 40)")},
+               "\"" + (book() / "p-5.wnk").string() + "\"");
+    unsetenv("XDG_CACHE_HOME");
+    EXPECT_NE(report.find("p-13.wnk cannot be opened"), std::string::npos) << report;
+    EXPECT_EQ(shapesIn(book() / "p-5.wnk"), 2);
+}
+
 TEST_F(SketchbookTest, SaveAsSvgExportsAndCopyAsNewLeavesTheOriginalPage) {
     fs::create_directories(book());
     const fs::path page = book() / "original.wnk";
