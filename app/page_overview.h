@@ -68,6 +68,8 @@ class PageOverview : public ktPopup {
     host::Rect cellRect(int index) const;
     void paintCell(host::DeviceContext& dc, int index);
 
+    // FIXME: a thumbnail once shown stays in memory until the window
+    // closes (64 KiB a page): scrolling through 10,000 pages keeps 640 MiB.
     std::vector<Cell> cells_;
     int open_;
     int selected_;

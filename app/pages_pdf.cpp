@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "canvas/vector_drawing.h"
@@ -65,29 +66,6 @@ host::PrintSettings pdfPaper(const std::string& output) {
 PdfOutcome writePagesPdf(host::Host& host, const std::vector<PdfSource>& sources,
                          const std::string& output) {
     PdfOutcome outcome;
-    // The drawings are read first: a file with no page that can be read is
-    // never begun, and one that is replaces the old only once complete.
-    std::vector<Sketch> read;
-    std::vector<const Sketch*> pages;
-    read.reserve(sources.size());
-    for (const PdfSource& source : sources) {
-        if (source.drawing) {
-            pages.push_back(source.drawing);
-            continue;
-        }
-        Sketch sketch;
-        const ReadResult result = loadSketchFile(source.path, sketch);
-        if (!result) {
-            outcome.skipped.push_back(source.path + ": " + result.error);
-            continue;
-        }
-        read.push_back(std::move(sketch));
-        pages.push_back(&read.back());
-    }
-    if (pages.empty()) {
-        outcome.error = "no page could be read";
-        return outcome;
-    }
     std::error_code code;
     if (fs::exists(output, code) && !fs::is_regular_file(output, code)) {
         outcome.error = output + " is not a regular file";
@@ -97,25 +75,45 @@ PdfOutcome writePagesPdf(host::Host& host, const std::vector<PdfSource>& sources
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string temporary = (folder / newTemporaryName()).string();
 
-    host::PrintSettings paper = pdfPaper(temporary);
-    paper.orientation = orientationFor(*pages.front());
-    std::unique_ptr<host::PrinterContext> printer = host.createPrinterContext(paper);
-    if (!printer) {
-        outcome.error = "the PDF writer cannot be had";
-        return outcome;
-    }
-    errno = 0;
-    if (printer->startDocument(std::string(fileNameOf(output))) < 1) {
-        outcome.error = output + ": " + reasonOf(errno);
-        fs::remove(temporary, code);
-        return outcome;
-    }
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (!drawPage(host, *printer, *pages[i], i == 0)) {
+    // One page read at a time. The document begins with the first page
+    // that can be read, so a PDF of none is never begun, and it replaces
+    // the old file only once complete.
+    std::unique_ptr<host::PrinterContext> printer;
+    for (const PdfSource& source : sources) {
+        Sketch read;
+        const Sketch* page = source.drawing;
+        if (!page) {
+            const ReadResult result = loadSketchFile(source.path, read);
+            if (!result) {
+                outcome.skipped.push_back(source.path + ": " + result.error);
+                continue;
+            }
+            page = &read;
+        }
+        const bool first = !printer;
+        if (first) {
+            host::PrintSettings paper = pdfPaper(temporary);
+            paper.orientation = orientationFor(*page);
+            printer = host.createPrinterContext(paper);
+            if (!printer) {
+                outcome.error = "the PDF writer cannot be had";
+                return outcome;
+            }
+            errno = 0;
+            if (printer->startDocument(std::string(fileNameOf(output))) < 1) {
+                outcome.error = output + ": " + reasonOf(errno);
+                break;
+            }
+        }
+        if (!drawPage(host, *printer, *page, first)) {
             outcome.error = output + ": " + reasonOf(errno);
             break;
         }
         ++outcome.pagesWritten;
+    }
+    if (!printer) {
+        outcome.error = "no page could be read";
+        return outcome;
     }
     if (outcome.error.empty() && printer->endDocument() < 1)
         outcome.error = output + ": " + reasonOf(errno);

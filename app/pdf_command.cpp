@@ -22,7 +22,8 @@ constexpr std::string_view kPdfFilter = "PDF Files (*.pdf)|*.pdf|All Files|*.*||
 
 // The name offered: the page's own with ".pdf", or the Sketchbook's.
 std::string offeredName(const std::string& page, bool wholeBook) {
-    if (wholeBook || page.empty()) return "Sketchbook.pdf";
+    if (wholeBook) return "Sketchbook.pdf";
+    if (page.empty()) return "Untitled.pdf";
     std::string name(fileNameOf(page));
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0) name.resize(dot);

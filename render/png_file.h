@@ -62,6 +62,8 @@ std::vector<unsigned char> withPngText(const std::vector<unsigned char>& png,
 // from elsewhere may make the reader take.
 inline constexpr int kMaxReadPngSide = 4096;
 
+// FIXME: the reader takes files other programs wrote into the thumbnail
+// cache, and no fuzz target drives it yet.
 // Reads a PNG of any kind into a 32-bit RGB picture (transparency laid on
 // white paper) and its text chunks (tEXt, and zTXt and iTXt without
 // language). False, with nothing changed, for bytes that are no complete
