@@ -5,6 +5,11 @@
 // (landscape for a drawing wider than tall, where the output allows it).
 // A page that cannot be read is left out and named; the file is written
 // whenever one page could be, and never when none could.
+//
+// FIXME: a page of 200 strokes takes about 50 ms, two thirds of it in the
+// toolkit's PDF writer compressing the page's paths (zlib's default level,
+// which it offers no way to change): a Sketchbook of 100 such pages takes
+// about 5 s of processor time.
 
 #include <string>
 #include <vector>

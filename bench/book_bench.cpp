@@ -56,11 +56,6 @@ host::Host& desktop() {
     return *made;
 }
 
-// A page of 200 strokes of 40 points over a 1920 x 1080 window.
-Sketch busyPage(unsigned seed) {
-    return syntheticSketch(200, 40, 1920, 1080, seed);
-}
-
 // A Sketchbook of n pages named as the program names them, a minute apart,
 // of `strokes`-stroke pages (a few sketches over again); its paths in order.
 std::vector<std::string> bookOf(const std::string& name, int n, int strokes) {
@@ -101,6 +96,16 @@ const WarmBook& warmBook() {
     return book;
 }
 
+// Handles what the toolkit has queued (the window's first showing), as the
+// program's loop would.
+void pump(host::Host& h) {
+    host::Message m;
+    while (h.peekMessage(m, host::kNoWindow, 0, 0, true)) {
+        h.translateMessage(m);
+        h.dispatchMessage(m);
+    }
+}
+
 void waitForThumbnails(PageOverview& overview) {
     while (!overview.collectThumbnails())
         std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -122,7 +127,9 @@ void BM_OverviewFirstScreenWarmCache(benchmark::State& state) {
             state.SkipWithError("the overview cannot be made");
             return;
         }
+        pump(h);
         waitForThumbnails(overview);
+        overview.invalidate();
         h.updateWindow(overview.handle());
         shown = overview.visibleCount();
         overview.destroy();
@@ -140,6 +147,7 @@ void BM_OverviewScrollOneRow(benchmark::State& state) {
         state.SkipWithError("the overview cannot be made");
         return;
     }
+    pump(h);
     waitForThumbnails(overview);
     int step = 0;
     for (auto _ : state) {
@@ -147,6 +155,8 @@ void BM_OverviewScrollOneRow(benchmark::State& state) {
         // into sight are asked for, not waited for.
         overview.onKeyDown(step++ % 10 < 5 ? host::VK_DOWN : host::VK_UP, false);
         overview.collectThumbnails();
+        // All of the window, as a scroll changes every cell.
+        overview.invalidate();
         h.updateWindow(overview.handle());
     }
     overview.destroy();
