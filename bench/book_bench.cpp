@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -38,10 +39,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The run's pages, caches and PDF, removed when the run ends.
 fs::path benchFolder() {
-    static const fs::path root =
-        fs::temp_directory_path() / ("penwick-book-bench-" + std::to_string(getpid()));
-    return root;
+    struct Folder {
+        fs::path path =
+            fs::temp_directory_path() / ("penwick-book-bench-" + std::to_string(getpid()));
+        ~Folder() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 host::Host& desktop() {
