@@ -286,6 +286,12 @@ int MainFrame::onCommand(int id) {
         case kCommandPrint:
             printSketch(*view_, currentFile_);
             return 1;
+        case kCommandExportPdf:
+            exportPdf();
+            return 1;
+        case kCommandPages:
+            showPageOverview();
+            return 1;
         case kCommandExit:
             send(host::WM_CLOSE);
             return 1;
@@ -381,10 +387,15 @@ bool MainFrame::onIdle(int) {
     // Every pass: the canvas writes the time of a full redraw and the points
     // F4 removed into the title, and they show until this pass names the
     // page again. setText writes only when the window shows other text.
-    setText(format("%s%s%s", titleFor(currentFile_).c_str(), view_->isModified() ? " *" : "",
-                   readOnly_ ? kReadOnlyNote : "")
-                .view());
+    setText(title());
     return false;
+}
+
+std::string MainFrame::title() {
+    return format("%s%s%s%s", titleFor(currentFile_).c_str(), view_->isModified() ? " *" : "",
+                  place_.textFor(currentFile_, sketchbookFolder()).c_str(),
+                  readOnly_ ? kReadOnlyNote : "")
+        .c_str();
 }
 
 bool MainFrame::queryClose(int) {

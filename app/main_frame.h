@@ -15,6 +15,7 @@
 
 #include "app/page_identity.h"
 #include "app/page_lock.h"
+#include "app/page_place.h"
 #include "canvas/canvas_view.h"
 #include "framework/application/frame.h"
 #include "framework/value/value_node.h"
@@ -68,6 +69,13 @@ class MainFrame : public ktFrame {
     // Pages forward (+1) or back (-1) through the current file's folder.
     void stepPage(int step);
     void firstOrLastPage(bool last);
+    // Shows the overview of the Sketchbook's pages and opens the one chosen
+    // there as paging opens a page.
+    void showPageOverview();
+    // Writes this page, or every page of the Sketchbook in order, into one
+    // PDF file the person names; pages that cannot be read are left out and
+    // named.
+    void exportPdf();
 
     CanvasView* view() const { return view_.get(); }
     // The session ended with changes no page holds (Auto Save off, or the
@@ -89,6 +97,9 @@ class MainFrame : public ktFrame {
     // Makes `path` the current file (empty for a new page) and takes its
     // lock; a page another window holds opens read-only.
     void setCurrentFile(const std::string& path);
+    // The title: the page's name, " *" while it differs from its file, and
+    // its place in the Sketchbook ("2026-12-09_10-45-31.wnk * (12 of 340)").
+    std::string title();
     // Loads `path` into the canvas; on failure shows why (over the window,
     // or after start-up when it is not yet shown) and changes nothing.
     bool loadPage(const std::string& path);
@@ -111,6 +122,7 @@ class MainFrame : public ktFrame {
     std::optional<PageIdentity> fileIdentity_;
     PageLock pageLock_{pageLockFolder()};
     bool readOnly_ = false;
+    PagePlace place_;
     ValueNode settings_;
     ValueNode settingsAsRead_;    // as read at the start, defaults included
     bool started_ = false;        // the window shows: failures are reported at once

@@ -6,7 +6,9 @@
 #include "app/main_frame.h"
 #include "app/page_file.h"
 #include "app/page_order.h"
+#include "app/page_overview.h"
 #include "app/sketchbook.h"
+#include "app/thumbnail_cache.h"
 #include "framework/controls/message_box.h"
 #include "framework/platform/file_dialog.h"
 #include "framework/platform/paths.h"
@@ -177,7 +179,7 @@ bool MainFrame::saveAs() {
     FileDialog dialog;
     std::string initial = liesIn(currentFile_, sketchbookFolder()) ? std::string() : currentFile_;
     if (dialog.run(false, "wnk", initial, host::OFN_OVERWRITEPROMPT | host::OFN_HIDEREADONLY,
-                   kSaveFilter, handle()) != 1)
+                   kSaveFilter, handle(), sketchbookFolder()) != 1)
         return false;
     std::string chosen(dialog.result(0).view());
     if (chosen.empty()) return false;
@@ -211,7 +213,7 @@ bool MainFrame::open(const std::string& given) {
     if (path.empty()) {
         FileDialog dialog;
         if (dialog.run(true, "wnk", "", host::OFN_HIDEREADONLY | host::OFN_FILEMUSTEXIST,
-                       kOpenFilter, handle()) != 1)
+                       kOpenFilter, handle(), sketchbookFolder()) != 1)
             return false;
         path = dialog.result(0).view();
         if (path.empty()) return false;
@@ -307,6 +309,30 @@ void MainFrame::stepPage(int step) {
         }
         reference = target;
     }
+}
+
+void MainFrame::showPageOverview() {
+    const std::string& book = sketchbookFolder();
+    const std::vector<std::string> names =
+        book.empty() ? std::vector<std::string>() : pagesInOrder(book, ".wnk");
+    if (names.empty()) {
+        host::instance().beep(host::MB_ICONHAND);
+        return;
+    }
+    std::vector<std::string> pages;
+    pages.reserve(names.size());
+    for (const std::string& name : names)
+        pages.push_back(book + "/" + name);
+    const std::size_t open =
+        liesIn(currentFile_, book) ? indexOfPage(names, fileNameOf(currentFile_)) : names.size();
+    PageOverview overview(std::move(pages), open < names.size() ? int(open) : -1,
+                          thumbnailCacheFolder());
+    if (!overview.create(handle()) || overview.runModal(handle()) != host::IDOK) return;
+    // As paging: the page is left only through the save query, and one
+    // that cannot be read is reported and the open page stays.
+    const std::string target = book + "/" + names[std::size_t(overview.chosen())];
+    if (target == currentFile_ || !saveQuery() || !fileExists(target)) return;
+    if (loadPage(target)) currentFile_ = target;
 }
 
 void MainFrame::firstOrLastPage(bool last) {

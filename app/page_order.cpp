@@ -26,6 +26,14 @@ std::vector<std::string> pagesInOrder(std::string_view folder, std::string_view 
     return names;
 }
 
+std::size_t indexOfPage(const std::vector<std::string>& pages, std::string_view name) {
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        if (pages[i] == name) return i;
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        if (ktString(pages[i]).equalsNoCase(name)) return i;
+    return pages.size();
+}
+
 std::string steppedPage(std::string_view reference, int step) {
     std::string_view name = fileNameOf(reference);
     std::string_view folder = reference.substr(0, reference.size() - name.size());
@@ -35,12 +43,7 @@ std::string steppedPage(std::string_view reference, int step) {
     const std::vector<std::string> pages = pagesInOrder(folder, extension);
 
     const long count = long(pages.size());
-    // The page by its own name, else by one that differs only in case.
-    long index = count;
-    for (long i = 0; i < count && index == count; ++i)
-        if (pages[std::size_t(i)] == name) index = i;
-    for (long i = 0; i < count && index == count; ++i)
-        if (ktString(pages[std::size_t(i)]).equalsNoCase(name)) index = i;
+    const long index = long(indexOfPage(pages, name));
     auto pathOf = [&](long i) { return std::string(folder) + "/" + pages[std::size_t(i)]; };
     if (index == count && step < 0) return count > 0 ? pathOf(count - 1) : std::string(reference);
     const long target = index + step;

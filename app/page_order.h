@@ -15,6 +15,10 @@ namespace penwick {
 // read.
 std::vector<std::string> pagesInOrder(std::string_view folder, std::string_view extension);
 
+// The position of `name` in `pages`, found by its own name, else by one
+// that differs only in case; pages.size() when it is not there.
+std::size_t indexOfPage(const std::vector<std::string>& pages, std::string_view name);
+
 // The page `step` (+1 or -1) places from `reference` among the pages of its
 // folder with its extension, `reference` found by its name, else without
 // regard to case:

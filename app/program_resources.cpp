@@ -32,11 +32,12 @@ MenuTemplate mainMenu() {
              item("&Delete Permanently", kCommandDelete), separator(),
              item("Auto Save", kCommandAutoSave), separator(), item("N&ext Page", kCommandNextPage),
              item("&Previous Page", kCommandPreviousPage), separator(),
-             item("Print (?)", kCommandPrint), separator(), item("E&xit", kCommandExit)}),
+             item("Print (?)", kCommandPrint), item("Export as PDF...", kCommandExportPdf),
+             separator(), item("E&xit", kCommandExit)}),
         popup("&Edit", {item("&Copy", kCommandCopy), item("&Paste", kCommandPaste),
                         item("Cu&t", kCommandCut), item("&Delete", kCommandDeleteShapes)}),
         popup("&View", {item("Show &All", kCommandShowAll), item("Grid", kCommandGrid),
-                        item("&Full Screen", kCommandFullScreen)}),
+                        item("&Full Screen", kCommandFullScreen), item("&Pages", kCommandPages)}),
         popup("&Tools", {item("&Draw", kCommandDraw), item("&Select", kCommandSelect)}),
         popup("Options", {item("Sense Pressure", kCommandSensePressure),
                           item("Active Smooth", kCommandActiveSmooth)}),
@@ -70,6 +71,7 @@ AcceleratorTable mainAccelerators() {
         {key | A::kAlt, host::VK_NEXT, kCommandNextPage},
         {key | A::kAlt, host::VK_PRIOR, kCommandPreviousPage},
         {key, host::VK_F1, kCommandHelp},
+        {key, host::VK_F6, kCommandPages},
         {key, host::VK_F11, kCommandFullScreen},
     };
 }

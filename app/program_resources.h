@@ -39,6 +39,8 @@ enum Command : int {
     kCommandAbout = 130,
     kCommandFirstPage = 40033,
     kCommandLastPage = 40034,
+    kCommandExportPdf = 40035,
+    kCommandPages = 40036,
 };
 
 const ktResources& programResources();

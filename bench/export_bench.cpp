@@ -28,11 +28,11 @@
 #include "app/page_file.h"
 #include "model/outline.h"
 #include "render/band_workers.h"
+#include "render/png_file.h"
 #include "render/rasterizer.h"
 #include "render/sketch_drawing.h"
 #include "render/svg_export.h"
 #include "tools/example_sketches.h"
-#include "tools/png_file.h"
 
 using namespace penwick;
 

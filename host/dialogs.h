@@ -57,6 +57,9 @@ struct FileDialogRequest {
     Window owner{};
     std::string defaultExtension;  // without the dot; added to a typed name that has none
     std::string initialName;       // file or full path shown first; empty for none
+    // The folder shown first when the initial name names none; empty: the
+    // toolkit's choice.
+    std::string initialFolder;
     std::vector<FileFilter> filters;
     std::uint32_t flags = 0;  // OFN_*
 };
@@ -115,6 +118,10 @@ class PrinterContext {
     virtual ~PrinterContext() = default;
     virtual DeviceContext& dc() = 0;  // valid for the life of this object
     virtual int startDocument(const std::string& name) = 0;
+    // Turns the pages started from now on, where the output may mix them (a
+    // PDF file); dc()'s HORZRES and VERTRES then follow. False where it
+    // cannot: the pages stay as the settings turned them.
+    virtual bool setPageOrientation(PageOrientation) { return false; }
     virtual int startPage() = 0;
     virtual int endPage() = 0;
     virtual int endDocument() = 0;

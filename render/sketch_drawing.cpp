@@ -225,6 +225,11 @@ void composeFaded(PixelBuffer& target, const PixelBuffer& faded) {
 }
 
 bool drawSketchPicture(const Sketch& sketch, int width, int height, PixelBuffer& picture) {
+    return drawSketchPicture(sketch, width, height, picture, BandWorkers::shared());
+}
+
+bool drawSketchPicture(const Sketch& sketch, int width, int height, PixelBuffer& picture,
+                       BandWorkers& workers) {
     picture = PixelBuffer();
     if (!picture.allocate(width, height, PixelFormat::rgb32(), 0, 0)) return false;
     PixelBuffer faded;
@@ -232,7 +237,7 @@ bool drawSketchPicture(const Sketch& sketch, int width, int height, PixelBuffer&
         picture = PixelBuffer();
         return false;
     }
-    drawSketch(sketch, picture, faded);
+    drawSketch(sketch, picture, faded, workers);
     if (sketch.insertIndex >= 0) composeFaded(picture, faded);
     return true;
 }

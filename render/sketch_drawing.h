@@ -57,5 +57,7 @@ void composeFaded(PixelBuffer& target, const PixelBuffer& faded);
 // point. False, with `picture` empty, when the size is not positive or the
 // memory cannot be had. The view must be fitted to the size.
 bool drawSketchPicture(const Sketch& sketch, int width, int height, PixelBuffer& picture);
+bool drawSketchPicture(const Sketch& sketch, int width, int height, PixelBuffer& picture,
+                       BandWorkers& workers);
 
 }  // namespace penwick

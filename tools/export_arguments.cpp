@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "framework/text/path_names.h"
+
 namespace penwick {
 
 namespace {
@@ -87,12 +89,16 @@ ExportArguments parseExportArguments(const std::vector<std::string>& args) {
         }
     }
     if (sized && result.thumbnail) return invalid("--size and --thumbnail cannot go together");
-    if (names.size() != 2)
-        return invalid(names.size() < 2 ? "an input and an output file are needed"
-                                        : "too many file names");
-    if (names[0].empty() || names[1].empty()) return invalid("a file name is empty");
+    if (names.size() < 2) return invalid("an input and an output file are needed");
+    for (const std::string& name : names)
+        if (name.empty()) return invalid("a file name is empty");
+    result.output = names.back();
+    result.pdf = !result.thumbnail && hasExtension(result.output, "pdf");
+    if (result.pdf && sized) return invalid("--size is for a picture; a PDF's pages fit its paper");
+    if (!result.pdf && names.size() > 2)
+        return invalid("too many file names (several inputs go only into a .pdf)");
+    result.inputs.assign(names.begin(), names.end() - 1);
     result.input = names[0];
-    result.output = names[1];
     result.action = ExportArguments::Action::Export;
     return result;
 }

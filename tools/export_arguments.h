@@ -14,8 +14,12 @@ struct ExportArguments {
     // --thumbnail: the whole drawing fitted into a square of width x height,
     // written as PNG whatever OUTPUT is called.
     bool thumbnail = false;
+    // The first input; `inputs` holds them all (several only into a PDF).
     std::string input;
+    std::vector<std::string> inputs;
     std::string output;
+    // The output is a PDF (by its extension): every input a page of it.
+    bool pdf = false;
     // Why the arguments were refused, for a person; empty otherwise.
     std::string error;
 };
@@ -24,9 +28,10 @@ struct ExportArguments {
 // one picture may take.
 constexpr int kMaxExportSide = 8192;
 
-// Reads "[--size WIDTHxHEIGHT | --thumbnail SIZE] INPUT OUTPUT" or "--help"
-// ("--size=WxH", "--thumbnail=SIZE" and "--" before names that start with
-// "-" work too).
+// Reads "[--size WIDTHxHEIGHT | --thumbnail SIZE] INPUT OUTPUT",
+// "INPUT... OUTPUT.pdf" or "--help" ("--size=WxH", "--thumbnail=SIZE" and
+// "--" before names that start with "-" work too). The size and the
+// thumbnail are a picture's; a PDF's pages are fitted to its paper.
 ExportArguments parseExportArguments(const std::vector<std::string>& args);
 
 // Reads "WIDTHxHEIGHT" with both sides from 1 to kMaxExportSide.

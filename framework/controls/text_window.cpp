@@ -51,17 +51,31 @@ std::vector<std::vector<Line>> sectionsOf(std::string_view text) {
 
 ktTextWindow::ktTextWindow(std::string_view text) : text_(text) {}
 
-void ktTextWindow::layOut(host::DeviceContext& dc, int maxHeight, int& width, int& height) {
+void ktTextWindow::layOut(host::DeviceContext& dc, int maxHeight, bool split, int& width,
+                          int& height) {
     auto measure = [&](std::string_view s) {
         return dc.measureText(s, {0, 0, 0, 0}, kTextFlags).width();
     };
     const int lineHeight = std::max(1, dc.measureText("Xg", {0, 0, 0, 0}, kTextFlags).height());
 
-    // Sections into columns.
+    // Sections into columns; where `split`, a section that does not fit
+    // fills the column and goes on at the top of the next, so that no
+    // column ends with room for lines to spare.
     std::vector<std::vector<std::vector<Line>>> columns;
     int used = 0;
     for (std::vector<Line>& section : sectionsOf(text_.view())) {
         const int needed = int(section.size()) * lineHeight;
+        const int room = (maxHeight - used - lineHeight) / lineHeight;  // after the blank line
+        if (split && !columns.empty() && used > 0 && used + lineHeight + needed > maxHeight &&
+            room >= 2) {
+            std::vector<Line> rest(section.begin() + room, section.end());
+            section.resize(std::size_t(room));
+            columns.back().push_back(std::move(section));
+            columns.emplace_back();
+            used = int(rest.size()) * lineHeight;
+            columns.back().push_back(std::move(rest));
+            continue;
+        }
         if (columns.empty() || (used > 0 && used + lineHeight + needed > maxHeight)) {
             columns.emplace_back();
             used = 0;
@@ -116,15 +130,15 @@ bool ktTextWindow::create(std::string_view title, host::Window owner) {
     int width = 2 * kMargin, height = 2 * kMargin;
     if (std::unique_ptr<host::DeviceContext> dc = h.getDC(host::kNoWindow)) {
         const host::Font old = dc->selectFont(font());
-        layOut(*dc, mode.height * 3 / 4 - 2 * kMargin, width, height);
+        layOut(*dc, mode.height * 3 / 4 - 2 * kMargin, false, width, height);
         // Too wide for the screen: taller columns, as tall as the screen
-        // allows, make fewer of them.
+        // allows and filled to their feet, make fewer of them.
         // FIXME: a text that fits neither way (Keys and pen on a screen
         // smaller than about 1100 x 800) passes the screen's edge: the
         // window does not scroll.
         const host::Rect border = h.adjustWindowRect({0, 0, 0, 0}, kWindowStyle, false);
         if (width + border.width() > mode.width)
-            layOut(*dc, mode.height - border.height() - 2 * kMargin, width, height);
+            layOut(*dc, mode.height - border.height() - 2 * kMargin, true, width, height);
         dc->selectFont(old);
     }
     const host::Rect frame = h.adjustWindowRect({0, 0, width, height}, kWindowStyle, false);

@@ -43,7 +43,7 @@ class ktTextWindow : public ktPopup {
     const std::vector<Piece>& pieces() const { return pieces_; }
 
   private:
-    void layOut(host::DeviceContext& dc, int maxHeight, int& width, int& height);
+    void layOut(host::DeviceContext& dc, int maxHeight, bool split, int& width, int& height);
 
     ktString text_;
     std::vector<Piece> pieces_;

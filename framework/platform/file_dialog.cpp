@@ -26,12 +26,14 @@ std::vector<host::FileFilter> parseFilter(std::string_view filter) {
 }  // namespace
 
 int FileDialog::run(bool open, std::string_view defaultExtension, std::string_view initialName,
-                    std::uint32_t flags, std::string_view filter, host::Window owner) {
+                    std::uint32_t flags, std::string_view filter, host::Window owner,
+                    std::string_view initialFolder) {
     host::FileDialogRequest request;
     request.open = open;
     request.owner = owner;
     request.defaultExtension = std::string(defaultExtension);
     request.initialName = std::string(initialName);
+    request.initialFolder = std::string(initialFolder);
     request.filters = parseFilter(filter);
     request.flags = flags;
     host::FileDialogAnswer answer = host::instance().fileDialog(request);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <utility>
 
@@ -170,8 +171,17 @@ class HeadlessHost::Printer : public PrinterContext {
     }
     int endDocument() override {
         if (!document_) return errno = EINVAL, 0;
-        host_.printed_[document_ - 1].ended = true;
+        PrintedDocument& done = host_.printed_[document_ - 1];
+        done.ended = true;
         document_ = 0;
+        // A file printed into is there afterwards, as a real printer's is;
+        // what it holds is only a note of the pages.
+        if (!outputFile_.empty()) {
+            std::FILE* file = std::fopen(outputFile_.c_str(), "w");
+            if (!file) return 0;
+            std::fprintf(file, "headless print of %zu pages\n", done.pages.size());
+            if (std::fclose(file) != 0) return 0;
+        }
         return 1;
     }
 

@@ -58,8 +58,8 @@ class PainterContext : public ContextWithObjects {
     void drawFocusRect(const Rect& rect) override;
     void drawIcon(int x, int y, Icon icon) override;
 
-  protected:
-    // For contexts that learn their device only once it is made.
+    // For contexts that learn their device only once it is made, or whose
+    // device changes (a printer's page turned).
     void setCaps(const DeviceCaps& caps) { caps_ = caps; }
 
   private:

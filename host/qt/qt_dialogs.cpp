@@ -107,6 +107,7 @@ FileDialogAnswer QtHost::fileDialog(const FileDialogRequest& request) {
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (!request.defaultExtension.empty())
         dialog.setDefaultSuffix(fromUtf8(request.defaultExtension));
+    if (!request.initialFolder.empty()) dialog.setDirectory(fromUtf8(request.initialFolder));
     if (!request.initialName.empty()) {
         QFileInfo initial(fromUtf8(request.initialName));
         if (initial.isAbsolute() || request.initialName.find('/') != std::string::npos)

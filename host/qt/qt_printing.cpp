@@ -92,6 +92,17 @@ class Printer : public PrinterContext {
         pages_ = 0;
         return 1;
     }
+    bool setPageOrientation(PageOrientation orientation) override {
+        if (pageOpen_ || printer_.outputFormat() != QPrinter::PdfFormat) return false;
+        // Taken by the next new page; the first page is begun with the
+        // document, so before it the whole document turns.
+        if (!printer_.setPageOrientation(orientation == PageOrientation::landscape
+                                             ? QPageLayout::Landscape
+                                             : QPageLayout::Portrait))
+            return false;
+        dc_->setCaps(paintDeviceCaps(printer_));
+        return true;
+    }
     int startPage() override {
         if (!started_ || pageOpen_) return errno = EINVAL, 0;
         if (pages_ > 0 && !printer_.newPage()) return errno = EIO, 0;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -142,17 +143,18 @@ TEST_F(SketchbookTest, FirstStartDrawsAPageThatTheNextStartOpensAgain) {
     EXPECT_EQ(settings.find("smooth")->asInt(), 1);
     EXPECT_EQ(settings.find("autoSave")->asInt(), 1);
 
-    runProgram({[&](MainFrame& frame) {
-                    EXPECT_EQ(frame.currentFile(), page.string());
-                    EXPECT_EQ(host.windowText(frame.handle()), page.filename().string());
-                    EXPECT_EQ(frame.view()->page().shapes.count(), 2);
-                    EXPECT_TRUE(inside(*frame.view()).options & kSmooth);
-                    // A view change alone marks the page.
-                    host.wheel(120, {100, 100});
-                },
-                [&](MainFrame& frame) {
-                    EXPECT_EQ(host.windowText(frame.handle()), page.filename().string() + " *");
-                }});
+    runProgram(
+        {[&](MainFrame& frame) {
+             EXPECT_EQ(frame.currentFile(), page.string());
+             EXPECT_EQ(host.windowText(frame.handle()), page.filename().string() + " (1 of 1)");
+             EXPECT_EQ(frame.view()->page().shapes.count(), 2);
+             EXPECT_TRUE(inside(*frame.view()).options & kSmooth);
+             // A view change alone marks the page.
+             host.wheel(120, {100, 100});
+         },
+         [&](MainFrame& frame) {
+             EXPECT_EQ(host.windowText(frame.handle()), page.filename().string() + " * (1 of 1)");
+         }});
     EXPECT_EQ(pages().size(), 1u);  // saved into the same page
 }
 
@@ -353,7 +355,7 @@ TEST_F(SketchbookTest, APageOpenInAnotherWindowOpensReadOnlyAndIsNeverWrittenHer
     runProgram({[&](MainFrame& frame) {
                     EXPECT_TRUE(frame.readOnly());
                     EXPECT_EQ(host.windowText(frame.handle()),
-                              "shared.wnk (read-only: open in another window)");
+                              "shared.wnk (1 of 1) (read-only: open in another window)");
                     drawStroke(frame, 60);
                     // Save As onto the page itself is the other window's
                     // to write too.
@@ -396,9 +398,14 @@ TEST_F(SketchbookTest, PagingFollowsTheNaturalOrderWithoutWrappingAround) {
         writePage(book() / name, 1);
     std::ofstream(book() / ".penwick-abcdef.tmp") << "an interrupted save";
     fs::create_directories(book() / "folder.wnk");
-    auto at = [&](const char* name) {
-        return [this, name](MainFrame& frame) {
+    // The page open, and the title naming it with its place among the pages
+    // (folders and files of other kinds not counted).
+    auto at = [&](const char* name, const char* place = "") {
+        return [this, name, place](MainFrame& frame) {
             EXPECT_EQ(fs::path(frame.currentFile()).filename(), name);
+            frame.onIdle(0);
+            EXPECT_EQ(host.windowText(frame.handle()),
+                      (*name ? std::string(name) : "Untitled") + place);
         };
     };
     auto command = [](int id) { return [id](MainFrame& frame) { frame.onCommand(id); }; };
@@ -410,25 +417,31 @@ TEST_F(SketchbookTest, PagingFollowsTheNaturalOrderWithoutWrappingAround) {
         command(kCommandNextPage),
         at(""),
         command(kCommandPreviousPage),
-        at("2020-01-01_00-00-11.wnk"),
+        at("2020-01-01_00-00-11.wnk", " (3 of 3)"),
         command(kCommandPreviousPage),
-        at("2020-01-01_00-00-10.wnk"),
+        at("2020-01-01_00-00-10.wnk", " (2 of 3)"),
         command(kCommandPreviousPage),
-        at("2020-01-01_00-00-9.wnk"),
+        at("2020-01-01_00-00-9.wnk", " (1 of 3)"),
         command(kCommandPreviousPage),
-        at("2020-01-01_00-00-9.wnk"),  // no wrap-around
+        at("2020-01-01_00-00-9.wnk", " (1 of 3)"),  // no wrap-around
         command(kCommandLastPage),
-        at("2020-01-01_00-00-11.wnk"),
+        at("2020-01-01_00-00-11.wnk", " (3 of 3)"),
         command(kCommandNextPage),
-        at("2020-01-01_00-00-11.wnk"),
+        at("2020-01-01_00-00-11.wnk", " (3 of 3)"),
         command(kCommandFirstPage),
-        at("2020-01-01_00-00-9.wnk"),
+        at("2020-01-01_00-00-9.wnk", " (1 of 3)"),
         // A changed new page is saved under the time, which comes last, then
         // left for the page before it.
         command(kCommandNew),
         [&](MainFrame& frame) { drawStroke(frame, 80); },
         command(kCommandPreviousPage),
-        at("2020-01-01_00-00-11.wnk"),
+        at("2020-01-01_00-00-11.wnk", " (3 of 4)"),
+        // A page outside the Sketchbook has no place in it.
+        [&](MainFrame& frame) {
+            fs::copy_file(book() / "2020-01-01_00-00-9.wnk", folder() / "elsewhere.wnk");
+            frame.open((folder() / "elsewhere.wnk").string());
+        },
+        at("elsewhere.wnk"),
     });
     EXPECT_EQ(pages().size(), 4u);
     EXPECT_EQ(shapesIn(book() / pages().back()), 1);
@@ -473,6 +486,85 @@ TEST_F(SketchbookTest, WithoutAutoSaveQuittingAsksAndEveryAnswerIsKept) {
     EXPECT_FALSE(host.fileDialogs()[0].open);
     EXPECT_EQ(host.fileDialogs()[0].filters.size(), 3u);
     EXPECT_EQ(host.fileDialogs()[0].defaultExtension, "wnk");
+    EXPECT_EQ(host.fileDialogs()[0].initialFolder, book().string());
+}
+
+TEST_F(SketchbookTest, ExportAsPdfWritesEveryPageInOrderAndNamesTheUnreadableOne) {
+    fs::create_directories(book());
+    writePage(book() / "page-1.wnk", 1);
+    std::ofstream(book() / "page-2.wnk") << "not a sketch";
+    writePage(book() / "page-10.wnk", 2);
+    const std::string before = bytesOf(book() / "page-1.wnk");
+    const fs::path pdf = folder() / "book.pdf";
+    host.scriptFileDialog({{pdf.string()}});
+    std::string question;
+    std::string report;
+    runProgram({[&](MainFrame& frame) {
+                    drawStroke(frame, 60);  // not saved: the PDF shows it all the same
+                    frame.post(WM_COMMAND, kCommandExportPdf, 0);
+                },
+                answerBox(IDYES, &question), answerBox(IDOK, &report),
+                [&](MainFrame& frame) {
+                    EXPECT_EQ(host.windowText(frame.handle()), "page-1.wnk * (1 of 3)");
+                    frame.view()->markSaved();  // quitting leaves the page as it was
+                }},
+               "\"" + (book() / "page-1.wnk").string() + "\"");
+    EXPECT_NE(question.find("every page of the Sketchbook (3)"), std::string::npos) << question;
+    EXPECT_NE(report.find("page-2.wnk: not a Penwick sketch"), std::string::npos) << report;
+    ASSERT_EQ(host.fileDialogs().size(), 1u);
+    EXPECT_EQ(host.fileDialogs()[0].initialFolder, book().string());
+    EXPECT_EQ(host.fileDialogs()[0].initialName, "Sketchbook.pdf");
+    ASSERT_EQ(host.printedDocuments().size(), 1u);
+    const headless::PrintedDocument& printed = host.printedDocuments()[0];
+    EXPECT_TRUE(printed.ended);
+    ASSERT_EQ(printed.pages.size(), 2u);  // page-1 and page-10; page-2 left out
+    auto filled = [](const std::vector<headless::DrawOp>& page) {
+        return std::count_if(page.begin(), page.end(), [](const headless::DrawOp& op) {
+            return op.kind == headless::DrawOp::Kind::fillPath;
+        });
+    };
+    EXPECT_GT(filled(printed.pages[0]), 0);  // the stroke drawn, not the file's empty shape
+    EXPECT_EQ(filled(printed.pages[1]), 0);
+    EXPECT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(bytesOf(book() / "page-1.wnk"), before);
+}
+
+TEST_F(SketchbookTest, TheOverviewOpensTheChosenPageAsPagingDoes) {
+    fs::create_directories(book());
+    for (int i = 1; i <= 40; ++i)
+        writePage(book() / ("p-" + std::to_string(i) + ".wnk"), 1);
+    std::ofstream(book() / "p-13.wnk", std::ios::trunc) << "not a sketch";
+    setenv("XDG_CACHE_HOME", (folder() / "cache").c_str(), 1);
+    auto press = [this](std::vector<int> keys) {
+        return [this, keys](MainFrame&) {
+            for (int key : keys) {
+                host.keyDown(key);
+                host.keyUp(key);
+            }
+        };
+    };
+    auto titled = [this](const char* title) {
+        return [this, title](MainFrame& frame) {
+            frame.onIdle(0);
+            EXPECT_EQ(host.windowText(frame.handle()), title);
+        };
+    };
+    auto overview = [](MainFrame& frame) { frame.post(WM_COMMAND, kCommandPages, 0); };
+    std::string report;
+    runProgram({[&](MainFrame& frame) { drawStroke(frame, 60); }, overview,
+                // From the open fifth page to the first, then right to the 13th,
+                // which cannot be read: the changed page is saved on leaving, the
+                // 13th reported, and the fifth stays.
+                press({VK_HOME, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT,
+                       VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RETURN}),
+                answerBox(IDOK, &report), titled("p-5.wnk (5 of 40)"),
+                // End and Return open the last page; Esc closes without a change.
+                overview, press({VK_END, VK_RETURN}), titled("p-40.wnk (40 of 40)"), overview,
+                press({VK_HOME, VK_ESCAPE}), titled("p-40.wnk (40 of 40)")},
+               "\"" + (book() / "p-5.wnk").string() + "\"");
+    unsetenv("XDG_CACHE_HOME");
+    EXPECT_NE(report.find("p-13.wnk cannot be opened"), std::string::npos) << report;
+    EXPECT_EQ(shapesIn(book() / "p-5.wnk"), 2);
 }
 
 TEST_F(SketchbookTest, SaveAsSvgExportsAndCopyAsNewLeavesTheOriginalPage) {
@@ -481,17 +573,23 @@ TEST_F(SketchbookTest, SaveAsSvgExportsAndCopyAsNewLeavesTheOriginalPage) {
     writePage(page, 2);
     const std::string before = bytesOf(page);
     const fs::path svg = folder() / "picture.SVG";
+    host.scriptFileDialog({});
     host.scriptFileDialog({{svg.string()}});
     runProgram(
         {[&](MainFrame& frame) {
+             // Open starts in the Sketchbook; cancelled, it changes nothing.
+             EXPECT_FALSE(frame.open(""));
+             EXPECT_TRUE(host.fileDialogs().back().open);
+             EXPECT_EQ(host.fileDialogs().back().initialFolder, book().string());
              drawStroke(frame, 60);
              frame.onCommand(kCommandSaveAs);
          },
          [&](MainFrame& frame) {
              // The export is written; the page is still the changed original.
              EXPECT_EQ(host.fileDialogs().back().initialName, "");  // a Sketchbook page
+             EXPECT_EQ(host.fileDialogs().back().initialFolder, book().string());
              EXPECT_NE(bytesOf(svg).find("<svg"), std::string::npos);
-             EXPECT_EQ(host.windowText(frame.handle()), "original.wnk *");
+             EXPECT_EQ(host.windowText(frame.handle()), "original.wnk * (1 of 1)");
              frame.post(WM_COMMAND, kCommandCopyAsNew, 0);
          },
          [&](MainFrame& frame) { EXPECT_EQ(host.windowText(frame.handle()), "Untitled *"); }},

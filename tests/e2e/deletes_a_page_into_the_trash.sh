@@ -28,12 +28,12 @@ ask_to_delete
 xdotool key Return
 poll 10 closed || fail "Return did not close the question"
 [[ -f $doomed ]] || fail "one Return deleted the page"
-titled "$w" "a page 100%.wnk" || fail "after Return the window shows \"$(xdotool getwindowname "$w")\""
+titled "$w" "a page 100%.wnk (1 of 2)" || fail "after Return the window shows \"$(xdotool getwindowname "$w")\""
 
 ask_to_delete
 xdotool key y
 poll 10 closed || fail "Yes did not close the question"
-poll 10 titled "$w" "b-page.wnk" || fail "the next page did not show (title \"$(xdotool getwindowname "$w")\")"
+poll 10 titled "$w" "b-page.wnk (1 of 1)" || fail "the next page did not show (title \"$(xdotool getwindowname "$w")\")"
 [[ ! -e $doomed ]] || fail "the page is still in the Sketchbook"
 [[ -f "$trash/files/a page 100%.wnk" ]] || fail "the page is not in the trash: $(ls -R "$trash" 2>&1)"
 [[ $(md5sum <"$trash/files/a page 100%.wnk") == "$sum" ]] || fail "the page in the trash is not the page"

@@ -18,7 +18,7 @@ page=$(pages)
 echo "one page with three shapes: $(basename "$page")"
 
 start_penwick second
-[[ $(xdotool getwindowname "$window_second") == "$(basename "$page")" ]] ||
+[[ $(xdotool getwindowname "$window_second") == "$(basename "$page") (1 of 1)" ]] ||
     fail "the second start is titled \"$(xdotool getwindowname "$window_second")\""
 full_screen "$window_second"
 window_shows "$window_second" "$page"

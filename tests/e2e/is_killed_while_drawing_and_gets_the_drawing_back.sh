@@ -32,7 +32,7 @@ xdotool key Return
 poll 20 has_pages 1 || fail "the drawing was not restored as a page"
 page=$(pages)
 [[ $(shape_count "$page") == 2 ]] || fail "the restored page holds $(shape_count "$page") shapes"
-main_shown() { w=$(largest_window "$pid_second"); [[ -n $w ]] && titled "$w" "$(basename "$page")"; }
+main_shown() { w=$(largest_window "$pid_second"); [[ -n $w ]] && titled "$w" "$(basename "$page") (1 of 1)"; }
 poll 20 main_shown || fail "the restored page did not open"
 echo "restored as $(basename "$page")"
 quit "$w" "$pid_second"

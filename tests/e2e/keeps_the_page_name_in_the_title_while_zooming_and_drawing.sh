@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Opens a page, zooms with the wheel, draws, lets F4 count the points it
 # removes, saves and redraws with F5: the title names the page after each
-# (with " *" while it differs from its file). The canvas writes the time of
-# every full redraw and F4's count into the title; neither may stay there.
+# (with " *" while it differs from its file) and its place in the
+# Sketchbook. The canvas writes the time of every full redraw and F4's count
+# into the title; neither may stay there.
 source "$(dirname "$0")/lib.sh"
 
 mkdir -p "$sketchbook"
@@ -25,17 +26,17 @@ redrawn() {
     poll 5 changed || fail "$* changed no pixel"
 }
 
-keeps_title "flower.wnk" "opening the page"
+keeps_title "flower.wnk (1 of 1)" "opening the page"
 # One wheel notch zooms in: a full redraw at the next timer tick.
 redrawn xdotool mousemove --window "$w" 400 300 click 4
-keeps_title "flower.wnk *" "a wheel zoom"
+keeps_title "flower.wnk * (1 of 1)" "a wheel zoom"
 redrawn line "$w" 100 700 450
-keeps_title "flower.wnk *" "a stroke"
+keeps_title "flower.wnk * (1 of 1)" "a stroke"
 keys "$w" F4
-keeps_title "flower.wnk *" "F4"
+keeps_title "flower.wnk * (1 of 1)" "F4"
 keys "$w" ctrl+s
-keeps_title "flower.wnk" "Ctrl+S"
+keeps_title "flower.wnk (1 of 1)" "Ctrl+S"
 # F5 draws everything again and changes nothing.
 keys "$w" F5
-keeps_title "flower.wnk" "F5"
+keeps_title "flower.wnk (1 of 1)" "F5"
 echo PASS

@@ -8,7 +8,8 @@
 source "$(dirname "$0")/lib.sh"
 
 # The window's title marks the page changed once the stroke has ended.
-marked() { [[ $(xdotool getwindowname "$1") == *" *" ]]; }
+# (A page of the Sketchbook has its place after the mark: " * (1 of 1)".)
+marked() { local t; t=$(xdotool getwindowname "$1"); [[ $t == *" *" || $t == *" * ("*" of "*")" ]]; }
 # The second start opens the page the first saved: each signal adds a shape.
 shapes=0
 for signal in TERM HUP TERM+HUP; do

@@ -8,7 +8,8 @@ recovery="$XDG_CONFIG_HOME/Corvana/Penwick/recovery"
 start_penwick main
 w=$window_main
 line "$w" 100 700 150
-marked() { [[ $(xdotool getwindowname "$1") == *" *" ]]; }
+# (A page of the Sketchbook has its place after the mark: " * (1 of 1)".)
+marked() { local t; t=$(xdotool getwindowname "$1"); [[ $t == *" *" || $t == *" * ("*" of "*")" ]]; }
 poll 10 marked "$w" || fail "the stroke did not mark the page changed"
 kill "$xvfb_pid"
 poll 10 ended "$pid_main" || fail "the program outlived its display"

@@ -44,11 +44,11 @@ line "$w" 100 700 300
 keys "$w" alt+KP_Prior
 poll 10 has_pages 2 ||
     fail "Ctrl with the key in N's place did not start a new page, or Alt with the keypad's Page Up did not leave it"
-poll 10 titled "$w" "$(basename "$first_page")" ||
+poll 10 titled "$w" "$(basename "$first_page") (1 of 2)" ||
     fail "Alt with the keypad's Page Up did not go back (title \"$(xdotool getwindowname "$w")\")"
 second_page=$(pages | grep -vxF "$first_page")
 keys "$w" alt+KP_Next
-poll 10 titled "$w" "$(basename "$second_page")" ||
+poll 10 titled "$w" "$(basename "$second_page") (2 of 2)" ||
     fail "Alt with the keypad's Page Down did not go forward (title \"$(xdotool getwindowname "$w")\")"
 window_shows "$w" "$second_page"
 echo PASS

@@ -26,7 +26,7 @@ sums=$(md5sum "${book[@]}")
 
 visit() {  # visit KEY PAGE_INDEX
     keys "$w" "$1"
-    poll 10 titled "$w" "$(basename "${book[$2]}")" || fail "$1 did not show page $(($2 + 1)) (title \"$(xdotool getwindowname "$w")\")"
+    poll 10 titled "$w" "$(basename "${book[$2]}") ($(($2 + 1)) of 3)" || fail "$1 did not show page $(($2 + 1)) (title \"$(xdotool getwindowname "$w")\")"
     window_shows "$w" "${book[$2]}"
 }
 visit alt+Prior 1
@@ -35,8 +35,8 @@ visit alt+Next 1
 visit alt+Next 2
 keys "$w" alt+Next
 # Paging past the last page would show another title at once; it stays.
-! poll 1 titled "$w" "$(basename "${book[1]}")" || fail "Alt+Page Down went on from the last page"
-titled "$w" "$(basename "${book[2]}")" || fail "the last page's title changed to $(xdotool getwindowname "$w")"
+! poll 1 titled "$w" "$(basename "${book[1]}") (2 of 3)" || fail "Alt+Page Down went on from the last page"
+titled "$w" "$(basename "${book[2]}") (3 of 3)" || fail "the last page's title changed to $(xdotool getwindowname "$w")"
 [[ $(md5sum "${book[@]}") == "$sums" ]] || fail "paging changed the pages' files"
 has_pages 3 || fail "paging made new pages"
 echo PASS

@@ -16,7 +16,7 @@ line "$w" 100 300 520
 
 # The other program's version: the flower and nothing else, written beside
 # the page and renamed over it.
-poll 10 titled "$w" "synced.wnk *" || fail "the stroke did not reach the window"
+poll 10 titled "$w" "synced.wnk * (1 of 1)" || fail "the stroke did not reach the window"
 cp "$source_dir/examples/flower.wnk" "$sketchbook/.synced.tmp"
 touch -d '2 minutes ago' "$sketchbook/.synced.tmp"
 mv "$sketchbook/.synced.tmp" "$page"
@@ -35,6 +35,6 @@ has_pages 2 || fail "the Sketchbook holds $(page_count) pages, not the page and 
 new=$(pages | grep -v "/synced.wnk$")
 [[ $(shape_count "$new") == $((flower + 1)) ]] || fail "the new page holds $(shape_count "$new") shapes"
 [[ $text == *"$new"* ]] || fail "the box does not name the new page $new"
-poll 10 titled "$w" "$(basename "$new")" || fail "the window goes on with \"$(xdotool getwindowname "$w")\""
+poll 10 titled "$w" "$(basename "$new") (1 of 2)" || fail "the window goes on with \"$(xdotool getwindowname "$w")\""
 quit "$w" "$pid_main"
 echo PASS

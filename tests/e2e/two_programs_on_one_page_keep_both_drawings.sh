@@ -14,17 +14,17 @@ start_penwick first "$page"
 a=$window_first
 start_penwick second "$page"
 b=$window_second
-poll 10 titled "$b" "shared.wnk (read-only: open in another window)" ||
+poll 10 titled "$b" "shared.wnk (1 of 1) (read-only: open in another window)" ||
     fail "the second window's title is \"$(xdotool getwindowname "$b")\""
-titled "$a" "shared.wnk" || fail "the first window's title is \"$(xdotool getwindowname "$a")\""
+titled "$a" "shared.wnk (1 of 1)" || fail "the first window's title is \"$(xdotool getwindowname "$a")\""
 
 # Without a window manager the window started last lies on top.
 xdotool windowraise "$a"
 line "$a" 100 300 520
 line "$a" 100 300 550
-poll 10 titled "$a" "shared.wnk *" || fail "the first window's strokes did not reach it"
+poll 10 titled "$a" "shared.wnk * (1 of 1)" || fail "the first window's strokes did not reach it"
 keys "$a" ctrl+s
-poll 10 titled "$a" "shared.wnk" || fail "the first window did not save"
+poll 10 titled "$a" "shared.wnk (1 of 1)" || fail "the first window did not save"
 [[ $(shape_count "$page") == $((flower + 2)) ]] || fail "the page holds $(shape_count "$page") shapes after the first window saved"
 
 xdotool windowraise "$b"

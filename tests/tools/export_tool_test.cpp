@@ -27,7 +27,8 @@ namespace {
 
 const std::string kTool = PENWICK_BINARY_DIR "/tools/penwick-export";
 const std::string kUsage =
-    "usage: penwick-export [--size WIDTHxHEIGHT | --thumbnail SIZE] INPUT OUTPUT\n";
+    "usage: penwick-export [--size WIDTHxHEIGHT | --thumbnail SIZE] INPUT OUTPUT\n"
+    "       penwick-export INPUT... OUTPUT.pdf\n";
 
 RunResult exportTool(const std::vector<std::string>& args, const TempFolder& folder) {
     return runProgram(kTool, args, folder.path().string());
@@ -62,8 +63,8 @@ TEST(ExportTool, HelpExplainsEverything) {
     const RunResult r = exportTool({"--help"}, folder);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind(kUsage, 0), 0u) << r.out;
-    for (const char* word :
-         {"--size", "--thumbnail", "1024x768", ".svgz", ".png", "sketch file", "Exit status"})
+    for (const char* word : {"--size", "--thumbnail", "1024x768", ".svgz", ".png", ".pdf",
+                             "sketch file", "Exit status"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     EXPECT_EQ(r.err, "");
 }
@@ -90,6 +91,9 @@ TEST(ExportTool, BadArgumentsGiveTheUsageAndStatus2) {
         {"--thumbnail=", in, out},
         {"--size", "64x64", "--thumbnail", "64", in, out},
         {in, out, "--thumbnail"},
+        // A PDF's pages fit its paper; several inputs go only into a PDF.
+        {"--size", "64x64", in, folder.file("book.pdf")},
+        {in, in, folder.file("two.png")},
     };
     for (const auto& args : bad) {
         std::string shown;

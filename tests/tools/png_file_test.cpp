@@ -1,7 +1,7 @@
 // The export's PNG encoding read back by libpng and by ImageMagick: the
 // pixels are the picture's, the bytes do not depend on the thread count, and
 // the file's size stays that of libpng's writing at the same compression.
-#include "tools/png_file.h"
+#include "render/png_file.h"
 
 #include <gtest/gtest.h>
 

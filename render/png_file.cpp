@@ -1,11 +1,13 @@
-#include "tools/png_file.h"
+#include "render/png_file.h"
 
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csetjmp>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -217,6 +219,123 @@ std::vector<unsigned char> encodePng(const PixelBuffer& picture,
     std::vector<unsigned char> out;
     if (!encodeRows(rows, width, height, compression, out)) return {};
     return out;
+}
+
+std::vector<unsigned char> withPngText(const std::vector<unsigned char>& png,
+                                       const std::vector<PngText>& texts) {
+    // The signature (8 bytes) and IHDR (length, type, 13 bytes, CRC).
+    constexpr size_t kHeadBytes = 8 + 4 + 4 + 13 + 4;
+    static const unsigned char kStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                           0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (png.size() < kHeadBytes || !std::equal(std::begin(kStart), std::end(kStart), png.begin()))
+        return {};
+    std::vector<unsigned char> out(png.begin(), png.begin() + kHeadBytes);
+    for (const PngText& t : texts) {
+        if (t.key.empty() || t.key.size() > 79 || t.key.find('\0') != std::string::npos) return {};
+        std::vector<unsigned char> data(t.key.begin(), t.key.end());
+        data.push_back(0);
+        data.insert(data.end(), t.text.begin(), t.text.end());
+        appendChunk(out, "tEXt", data.data(), data.size());
+    }
+    out.insert(out.end(), png.begin() + kHeadBytes, png.end());
+    return out;
+}
+
+namespace {
+
+struct ReadCursor {
+    const unsigned char* bytes;
+    size_t size;
+    size_t at;
+};
+
+void readBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* cursor = static_cast<ReadCursor*>(png_get_io_ptr(png));
+    if (length > cursor->size - cursor->at) png_error(png, "the file ends early");
+    std::memcpy(data, cursor->bytes + cursor->at, length);
+    cursor->at += length;
+}
+
+void warnNothing(png_structp, png_const_charp) {}
+
+// Everything libpng needs across its longjmp lives here, made before setjmp.
+struct Decoding {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::vector<unsigned char> rgba;
+    std::vector<png_bytep> rows;
+    ~Decoding() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+bool decodeInto(Decoding& d, ReadCursor& cursor, png_uint_32& width, png_uint_32& height) {
+    if (setjmp(png_jmpbuf(d.png))) return false;
+    png_set_read_fn(d.png, &cursor, readBytes);
+    png_set_user_limits(d.png, kMaxReadPngSide, kMaxReadPngSide);
+    png_read_info(d.png, d.info);
+    width = png_get_image_width(d.png, d.info);
+    height = png_get_image_height(d.png, d.info);
+    // Any kind becomes 8-bit red, green, blue, alpha.
+    png_set_expand(d.png);
+    png_set_strip_16(d.png);
+    png_set_gray_to_rgb(d.png);
+    png_set_add_alpha(d.png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(d.png);
+    png_read_update_info(d.png, d.info);
+    if (png_get_rowbytes(d.png, d.info) != size_t(width) * 4) return false;
+    d.rgba.resize(size_t(width) * height * 4);
+    d.rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        d.rows[y] = d.rgba.data() + size_t(y) * width * 4;
+    png_read_image(d.png, d.rows.data());
+    png_read_end(d.png, d.info);
+    return true;
+}
+
+}  // namespace
+
+bool decodePng(const unsigned char* bytes, std::size_t size, PixelBuffer& picture,
+               std::vector<PngText>& texts) {
+    Decoding d;
+    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, warnNothing);
+    if (!d.png) return false;
+    d.info = png_create_info_struct(d.png);
+    if (!d.info) return false;
+    ReadCursor cursor{bytes, size, 0};
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    // The rows are sized from the header, which the limits have checked.
+    try {
+        if (!decodeInto(d, cursor, width, height)) return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    PixelBuffer read;
+    if (!read.allocate(int(width), int(height), PixelFormat::rgb32(), 0, 0)) return false;
+    for (png_uint_32 y = 0; y < height; ++y) {
+        const unsigned char* from = d.rows[y];
+        uint8_t* to = read.row(int(y));
+        for (png_uint_32 x = 0; x < width; ++x, from += 4, to += 4) {
+            // Over white paper: c * a + 255 * (255 - a), rounded, over 255.
+            const unsigned a = from[3];
+            auto over = [a](unsigned c) { return uint8_t((c * a + 255 * (255 - a) + 127) / 255); };
+            to[0] = over(from[2]);
+            to[1] = over(from[1]);
+            to[2] = over(from[0]);
+            to[3] = 0;
+        }
+    }
+    std::vector<PngText> found;
+    png_textp text = nullptr;
+    const int count = png_get_text(d.png, d.info, &text, nullptr);
+    for (int i = 0; i < count; ++i)
+        found.push_back({text[i].key ? text[i].key : "",
+                         text[i].text
+                             ? std::string(text[i].text, text[i].text_length ? text[i].text_length
+                                                                             : text[i].itxt_length)
+                             : std::string()});
+    picture = std::move(read);
+    texts = std::move(found);
+    return true;
 }
 
 SaveResult savePng(const std::string& path, const PixelBuffer& picture) {

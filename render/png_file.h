@@ -1,4 +1,5 @@
-// Pictures as PNG files (8-bit RGB, through libpng).
+// Pictures as PNG files (8-bit RGB, through libpng), with text chunks, and
+// read back.
 #pragma once
 
 #include <string>
@@ -43,5 +44,31 @@ std::vector<unsigned char> encodePng(const PixelBuffer& picture, const PngCompre
 // Encodes the picture and saves it through safeSave, so a failure leaves an
 // existing file as it was.
 SaveResult savePng(const std::string& path, const PixelBuffer& picture);
+
+// A text chunk (tEXt): a keyword of 1 to 79 Latin-1 characters and its text.
+struct PngText {
+    std::string key;
+    std::string text;
+    bool operator==(const PngText&) const = default;
+};
+
+// The PNG `png` with text chunks added after its header; empty when `png`
+// does not begin with a PNG signature and header or a keyword is not 1 to
+// 79 characters without a NUL.
+std::vector<unsigned char> withPngText(const std::vector<unsigned char>& png,
+                                       const std::vector<PngText>& texts);
+
+// The largest side a PNG may have to be read: bounds the memory a file
+// from elsewhere may make the reader take.
+inline constexpr int kMaxReadPngSide = 4096;
+
+// FIXME: the reader takes files other programs wrote into the thumbnail
+// cache, and no fuzz target drives it yet.
+// Reads a PNG of any kind into a 32-bit RGB picture (transparency laid on
+// white paper) and its text chunks (tEXt, and zTXt and iTXt without
+// language). False, with nothing changed, for bytes that are no complete
+// PNG or a picture larger than kMaxReadPngSide on a side.
+bool decodePng(const unsigned char* bytes, std::size_t size, PixelBuffer& picture,
+               std::vector<PngText>& texts);
 
 }  // namespace penwick

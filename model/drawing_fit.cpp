@@ -1,23 +1,24 @@
-#include "tools/thumbnail_fit.h"
+#include "model/drawing_fit.h"
 
 #include <algorithm>
 
 namespace penwick {
 
-void fitDrawingIntoSquare(Sketch& sketch, int side) {
-    sketch.setWindowFit(side, side);
+void fitDrawingInto(Sketch& sketch, int width, int height) {
+    sketch.setWindowFit(width, height);
     const RectF box = sketch.drawingBounds();
     if (!(box.width() * box.height() > 0)) return;
-    const double margin = std::max(2, side / 16);
-    const double room = side - 2 * margin;
-    const double scale = std::max(room, 1.0) / std::max(box.width(), box.height());
+    const double margin = std::max(2, std::min(width, height) / 16);
+    const double roomX = std::max(width - 2 * margin, 1.0);
+    const double roomY = std::max(height - 2 * margin, 1.0);
+    const double scale = std::min(roomX / box.width(), roomY / box.height());
     // In window pixels: the drawing's middle to the origin, scaled, then to
-    // the square's middle. Only the view moves, never selected shapes.
+    // the window's middle. Only the view moves, never selected shapes.
     Transform3D change = Transform3D::identity();
     change.thenTranslate({-(double(box.left) + double(box.right)) / 2,
                           -(double(box.top) + double(box.bottom)) / 2, 0});
     change.thenScale(scale);
-    change.thenTranslate({side / 2.0, side / 2.0, 0});
+    change.thenTranslate({width / 2.0, height / 2.0, 0});
     const Transform3D& fit = sketch.fitTransform();
     sketch.setPageTransform(Transform3D::compose(
         fit.inverse(),
