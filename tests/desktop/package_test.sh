@@ -72,7 +72,8 @@ share=/usr/share
 files=(/usr/bin/penwick /usr/bin/penwick-export "$share/applications/$id.desktop"
     "$share/mime/packages/$id.xml" "$share/metainfo/$id.metainfo.xml"
     "$share/thumbnailers/$id.thumbnailer" "$share/doc/penwick/copyright"
-    "$share/doc/penwick/changelog.gz")
+    "$share/doc/penwick/changelog.gz" "$share/man/man1/penwick.1.gz"
+    "$share/man/man1/penwick-export.1.gz")
 for context in apps/$id mimetypes/${type/\//-}; do
     files+=("$share/icons/hicolor/scalable/$context.svg" "$share/icons/hicolor/48x48/$context.png")
 done
