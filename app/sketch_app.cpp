@@ -11,6 +11,9 @@ SketchApp::~SketchApp() = default;
 
 bool SketchApp::init() {
     if (!ktApp::init()) return false;
+    // Before the first window: a Wayland window takes its app id, and with it
+    // the installed entry's icon and name in the dock, when it is made.
+    host::instance().setDesktopEntry(PENWICK_APP_ID);
     loadMenuAndAccelerators(kMainMenuResource);
     frame_ = std::make_shared<MainFrame>();
     if (!frame_->create(nullptr, "", host::WS_OVERLAPPEDWINDOW | host::WS_CLIPCHILDREN, 0,

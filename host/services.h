@@ -97,6 +97,12 @@ class ShellServices {
     // $XDG_CONFIG_HOME, else ~/.config. Empty for an unknown id.
     virtual std::string specialFolder(int id) const = 0;
     virtual std::string modulePath() const = 0;  // the program file, from /proc/self/exe
+    // The desktop entry the program is installed as: its file's name without
+    // ".desktop". A desktop that matches windows to entries by it (Wayland's
+    // app id) gives the windows the entry's icon and name. A window takes it
+    // when it is made, so the program names it before its first window.
+    virtual void setDesktopEntry(std::string_view name) = 0;
+    virtual std::string desktopEntry() const = 0;
     virtual std::optional<DisplayMode> displayMode() const = 0;
     virtual ColourRef systemColour(int index) const = 0;
 };

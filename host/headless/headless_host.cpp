@@ -64,7 +64,13 @@ Rect HeadlessHost::adjustWindowRect(const Rect& client, std::uint32_t style, boo
 void HeadlessHost::createSurface(CoreWindow& window, const CreateRequest& request) {
     auto s = std::make_unique<Surface>();
     s->rect = requestedWindowRect(request);
+    s->desktopEntry = desktopEntry_;
     window.native = std::move(s);
+}
+
+std::string HeadlessHost::windowDesktopEntry(Window window) const {
+    const Surface* s = surface(window);
+    return s ? s->desktopEntry : std::string();
 }
 
 void HeadlessHost::destroySurface(CoreWindow& window) {

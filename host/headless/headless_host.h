@@ -104,6 +104,9 @@ class HeadlessHost : public HostCore {
     bool paint(Window window);
     std::optional<Rect> dirtyRect(Window window) const;  // bounds of the dirty region
     std::vector<DrawOp>& drawLog(Window window);         // what paints and getDC drew on it
+    // The desktop entry named when the window was made, which it keeps as a
+    // Wayland window keeps its app id; empty when none was named by then.
+    std::string windowDesktopEntry(Window window) const;
     void whenIdle(std::function<void()> step) { idleSteps_.push_back(std::move(step)); }
 
     // Message boxes answer the scripted answers in order; with none left,
@@ -236,6 +239,8 @@ class HeadlessHost : public HostCore {
     void beep(std::uint32_t type) override { beeps_.push_back(type); }
     std::string specialFolder(int id) const override;
     std::string modulePath() const override { return modulePath_; }
+    void setDesktopEntry(std::string_view name) override { desktopEntry_ = name; }
+    std::string desktopEntry() const override { return desktopEntry_; }
     std::optional<DisplayMode> displayMode() const override { return displayMode_; }
     ColourRef systemColour(int index) const override;
 
@@ -322,6 +327,7 @@ class HeadlessHost : public HostCore {
     std::map<int, std::string> specialFolders_;
     std::string trashFolder_;
     std::string modulePath_;
+    std::string desktopEntry_;
     std::optional<DisplayMode> displayMode_ = DisplayMode{1920, 1080, 32, 60};
     bool monitorAvailable_ = true;
 };

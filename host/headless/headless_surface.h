@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "host/headless/headless_host.h"
@@ -18,6 +19,7 @@ struct HeadlessHost::Surface : NativeWindow {
     bool minimised = false;
     std::optional<Rect> dirty;  // bounds of the region that needs paint
     std::vector<DrawOp> drawLog;
+    std::string desktopEntry;  // setDesktopEntry's name when the window was made
     std::unique_ptr<RecordingContext> paintContext;
 };
 

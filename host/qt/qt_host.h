@@ -106,6 +106,8 @@ class QtHost : public HostCore {
     void beep(std::uint32_t type) override;
     std::string specialFolder(int id) const override;
     std::string modulePath() const override;
+    void setDesktopEntry(std::string_view name) override;
+    std::string desktopEntry() const override;
     std::optional<DisplayMode> displayMode() const override;
     ColourRef systemColour(int index) const override;
 

@@ -133,6 +133,16 @@ std::string QtHost::modulePath() const {
     return error ? std::string() : path.string();
 }
 
+// Qt hands the name to Wayland as the app id of each window it makes; on
+// X11 the desktop matches windows by their class instead (StartupWMClass).
+void QtHost::setDesktopEntry(std::string_view name) {
+    QGuiApplication::setDesktopFileName(fromUtf8(name));
+}
+
+std::string QtHost::desktopEntry() const {
+    return QGuiApplication::desktopFileName().toStdString();
+}
+
 std::optional<DisplayMode> QtHost::displayMode() const {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return std::nullopt;

@@ -79,6 +79,20 @@ TEST_F(SketchAppTest, ShowsTheFileFittedToTheWindowAndRedrawsOnResize) {
     EXPECT_TRUE(host.messageBoxes().empty());
 }
 
+TEST_F(SketchAppTest, TheWindowIsMadeUnderTheNameOfTheDesktopEntryThatIsInstalled) {
+    SketchApp app;
+    host.whenIdle([&] {
+        const std::string entry = host.windowDesktopEntry(app.mainFrame()->handle());
+        ASSERT_FALSE(entry.empty());
+        // desktop/ holds the entry that cmake --install writes under this name.
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::string(PENWICK_SOURCE_DIR) + "/desktop/" +
+                                                     entry + ".desktop.in"))
+            << entry;
+    });
+    exitWhenIdle(app);
+    EXPECT_EQ(app.run(&programResources(), "", SW_SHOW), 0);
+}
+
 TEST_F(SketchAppTest, AnUnreadableFileIsReportedAndTheWindowOpensEmpty) {
     std::filesystem::path broken = folder() / "broken.wnk";
     std::ofstream(broken) << "not a sketch";

@@ -435,6 +435,10 @@ TEST_F(QtServicesTest, SystemAnswersFollowTheDesktop) {
     EXPECT_EQ(host_.specialFolder(CSIDL_APPDATA), qt_test::scratchFolder() + "/config");
     EXPECT_EQ(host_.specialFolder(CSIDL_PERSONAL), qt_test::scratchFolder() + "/Documents");
     EXPECT_EQ(host_.specialFolder(12345), "");
+    // The name Wayland windows made from now on carry as their app id.
+    host_.setDesktopEntry("com.corvana.Penwick");
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("com.corvana.Penwick"));
+    EXPECT_EQ(host_.desktopEntry(), "com.corvana.Penwick");
     const std::string program = host_.modulePath();
     EXPECT_NE(program.find("host_qt_tests"), std::string::npos) << program;
     std::optional<DisplayMode> mode = host_.displayMode();
