@@ -23,6 +23,7 @@
 #include "framework/window/window.h"
 #include "host/device_context.h"
 #include "model/geometry.h"
+#include "model/pressure_curve.h"
 #include "model/sketch.h"
 
 namespace penwick {
@@ -108,6 +109,10 @@ class CanvasView : public ktWnd {
     void mixColour(int32_t c);
     void setOption(uint32_t bit, bool on);
     bool hasOption(uint32_t bit) const { return (options & bit) != 0; }
+    // The curve the pen's pressure goes through before it becomes a radius
+    // (the eraser's too); medium, the pressure as reported, at start.
+    void setPressureCurve(PressureCurve c) { pressureCurve_ = c; }
+    PressureCurve pressureCurve() const { return pressureCurve_; }
     void setTool(Tool t) { tool = t; }
     Tool activeTool() const { return tool; }
 
@@ -192,6 +197,7 @@ class CanvasView : public ktWnd {
     TabletCounts tabletCounts;
     std::int64_t editCount_ = 0;
     bool grid_ = false;  // the grid shows over the picture on the screen
+    PressureCurve pressureCurve_ = PressureCurve::medium;
 
     // The key map's rows act on the canvas as its own code does.
     friend struct CanvasKeyActions;

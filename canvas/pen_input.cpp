@@ -122,8 +122,12 @@ void CanvasView::onTabletPacket(host::WParam serial, host::LParam context) {
 
     const double x = double(packet.x) / host::kTabletExtent;
     const double y = double(packet.y) / host::kTabletExtent;
-    const float pressure =
-        float(tabletPressure(packet.normalPressure, (options & kUsePressure) != 0));
+    // With pressure sensing off every sample has the same width, whatever
+    // the curve.
+    const bool usePressure = (options & kUsePressure) != 0;
+    double sensed = tabletPressure(packet.normalPressure, usePressure);
+    if (usePressure) sensed = curvedPressure(sensed, pressureCurve_);
+    const auto pressure = float(sensed);
     // The tablet's area is the client area widened by the margin, y up.
     const host::Rect client = h.clientRect(handle());
     const double m = host::kTabletMargin;

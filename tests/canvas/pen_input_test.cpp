@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "canvas/canvas_view.h"
 #include "framework/platform/bitmap.h"
@@ -153,6 +154,54 @@ TEST_F(PenTest, RadiiFollowPressureOnlyWhenSensedAndNothingIsAddedAtPressureZero
     pen(kTip, 200, 200, 0);
     pen(kTip, 240, 200, 0);  // hovering with the tip reported down
     EXPECT_EQ(pointCount(view.page().current), 0);
+}
+
+TEST_F(PenTest, EachPressureCurveKeepsItsRadiiInItsBoundsAndMediumIsThePressureAsReported) {
+    // One stroke whose pressure rises from 0.1 to 1, drawn under each curve.
+    auto radiiUnder = [&](PressureCurve curve, double y) {
+        view.setPressureCurve(curve);
+        for (int i = 0; i <= 18; ++i)
+            pen(kTip, 100 + 20 * i, y, 0.1 + 0.05 * i);
+        pen(0, 460, y, 0);
+        std::vector<double> radii;
+        const Shape shape = view.page().shapeForDrawing(view.page().shapes.count() - 1);
+        for (const StrokePoint& p : shape.groups[0].strokes[0].points)
+            radii.push_back(p.radius);
+        return radii;
+    };
+    const double size = inside(view).penSize;
+    struct Bounds {
+        PressureCurve curve;
+        double thinnest, widest;  // times the pen size, with the 0.05 of every radius
+    };
+    const Bounds bounds[] = {{PressureCurve::soft, std::sqrt(0.1) + 0.05, 1.05},
+                             {PressureCurve::medium, 0.15, 1.05},
+                             {PressureCurve::firm, 0.01 + 0.05, 1.05},
+                             {PressureCurve::minimumWidth, 0.325 + 0.05, 1.05}};
+    std::vector<std::vector<double>> all;
+    double y = 40;
+    for (const Bounds& b : bounds) {
+        const std::vector<double> radii = radiiUnder(b.curve, y += 40);
+        ASSERT_GE(radii.size(), 12u);
+        for (double r : radii) {
+            EXPECT_GE(r, b.thinnest * size - 1e-3) << pressureCurveName(b.curve);
+            EXPECT_LE(r, b.widest * size + 1e-3) << pressureCurveName(b.curve);
+        }
+        all.push_back(radii);
+    }
+    // The same samples: soft is wider than medium, and medium wider than
+    // firm, everywhere below full pressure.
+    for (std::size_t i = 0; i + 1 < all[1].size() && i < all[0].size() && i < all[2].size(); ++i) {
+        EXPECT_GE(all[0][i], all[1][i]);
+        EXPECT_GE(all[1][i], all[2][i]);
+    }
+    // Medium is the linear mapping the pen always had: the radius is the
+    // reported pressure (on its 1024 steps) plus 0.05, times the pen size.
+    const std::vector<double>& medium = all[1];
+    for (std::size_t i = 0; i < medium.size(); ++i) {
+        const double p = medium[i] / size - 0.05;
+        EXPECT_NEAR(p * kTabletPressureScale, std::round(p * kTabletPressureScale), 1e-3);
+    }
 }
 
 TEST_F(PenTest, SmoothingTakesAQuarterOfASlowStepAndAJumpOfSixteenPixelsWhole) {
