@@ -193,12 +193,12 @@ host::Rect CanvasBuffers::drawShape(const Shape& shape) {
     return markDrawn(b);
 }
 
-host::Rect CanvasBuffers::fillPath(const Path& path, uint32_t colour) {
+host::Rect CanvasBuffers::fillPath(const Path& path, uint32_t colour, double opacity) {
     if (path.isEmpty()) return {};
     previewDirty_ = true;
     const RectF b = path.bounds();
     if (!reaches(b, preview_)) return {};
-    penwick::fillPath(preview_, path, colour | 0xFF000000u, 1.0);
+    penwick::fillPath(preview_, path, colour | 0xFF000000u, opacity);
     // The curves lie inside their control points, the path's bounds.
     previewArea_ = unite(previewArea_, coveredPixels(b, width(), height()));
     return markDrawn(b);

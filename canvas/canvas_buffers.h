@@ -54,9 +54,10 @@ class CanvasBuffers {
     // answers the rectangle to repaint; nothing (an empty rectangle) when it
     // lies outside the buffer. The preview becomes dirty either way.
     host::Rect drawShape(const Shape& shape);
-    // Fills one path opaquely into the preview; a path without contours
-    // changes nothing (and leaves the flag alone).
-    host::Rect fillPath(const Path& path, uint32_t colour);
+    // Fills one path into the preview, opaquely unless an opacity below 1
+    // is given; a path without contours changes nothing (and leaves the flag
+    // alone).
+    host::Rect fillPath(const Path& path, uint32_t colour, double opacity = 1.0);
 
     // Empties the preview inside the dirty rectangle, first laying the whole
     // preview onto the image when `commit`; answers whether the preview was

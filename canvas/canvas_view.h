@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "canvas/canvas_buffers.h"
+#include "canvas/stroke_eraser.h"
 #include "canvas/undo_history.h"
 #include "framework/window/window.h"
 #include "host/device_context.h"
@@ -31,9 +32,10 @@ namespace penwick {
 // What a pointer gesture is doing, by its four-letter code.
 enum class InteractionMode : uint32_t {
     none = 0,
-    draw = 0x64726177,  // "draw"
-    move = 0x6D6F7665,  // "move"
-    zoom = 0x7A6F6F6D,  // "zoom"
+    draw = 0x64726177,   // "draw"
+    move = 0x6D6F7665,   // "move"
+    zoom = 0x7A6F6F6D,   // "zoom"
+    erase = 0x65726173,  // "eras": the pen's eraser end touches
 };
 
 enum class Tool : int32_t { draw = 0, select = 3 };
@@ -132,7 +134,7 @@ class CanvasView : public ktWnd {
     void redrawAll(host::DeviceContext* dc = nullptr, double scale = 1.0);
     void resizeBuffers(int width, int height);
     void drawShapeToPreview(const Shape& shape);
-    void fillPathToPreview(const Path& path, uint32_t colour);
+    void fillPathToPreview(const Path& path, uint32_t colour, double opacity = 1.0);
     bool discardPreview(bool commit);
     // Shape `index`, just committed as the last of the image's shapes, drawn
     // into the image as the full redraw draws it, the preview emptied (-1:
@@ -213,6 +215,11 @@ class CanvasView : public ktWnd {
     void openTablet();
     void onTabletPacket(host::WParam serial, host::LParam context);
     void tabletDraw(Vec3 p);
+    // The eraser end: what it touches is marked and shown faded while it
+    // moves, and leaves the page in one undo step when it lifts.
+    void eraserPacket(bool touching, Vec3 p);
+    void finishErasing();
+    StrokeEraser eraser_;
     void onMouseDown(host::WParam flags, host::LParam at);
     void onMouseMove(host::WParam flags, host::LParam at);
     void onMouseUp();

@@ -19,6 +19,20 @@
 //   move        moved beyond dead zone -              -> pan by the movement            move
 //   zoom        moved beyond dead zone -              -> rotate by dx, zoom by dy       zoom
 //
+// The eraser end, whatever the tool and the buttons (samples without pull-back
+// or dead zone; the disc's radius is the pen's at the sample's pressure):
+//
+//   mode        event                  condition      -> actions                        mode
+//   draw        eraser touches         -              -> "stroke end", take the page    erase
+//   other       eraser touches         -              -> take the page                  erase
+//   erase       eraser touches         page changed   -> take the page again            erase
+//   erase       eraser touches         -              -> mark what the disc swept,      erase
+//                                                        shown faded
+//   erase       eraser lifts, or a     something      -> undo snapshot, the marked      none
+//               sample of the pen's    marked            strokes go, full redraw
+//               own end
+//   erase       the same               nothing marked -> -                              none
+//
 // A pen without ink shows its fill: the whole shape is drawn again instead
 // of the newest piece. With the Select tool, the strokes the shape being
 // drawn already has are set aside when a gesture starts to draw (the lasso
@@ -113,7 +127,7 @@ void CanvasView::onTabletPacket(host::WParam serial, host::LParam context) {
     while (packet.buttons == previousTabletButtons &&
            h.peekMessage(newer, handle(), host::WT_PACKET, host::WT_PACKET, false) &&
            h.tabletPacket(host::TabletContext(newer.lParam), newer.wParam, next) &&
-           next.buttons == packet.buttons) {
+           next.buttons == packet.buttons && next.eraser == packet.eraser) {
         h.peekMessage(newer, handle(), host::WT_PACKET, host::WT_PACKET, true);
         packet = next;
         ++tabletCounts.coalesced;
@@ -134,6 +148,17 @@ void CanvasView::onTabletPacket(host::WParam serial, host::LParam context) {
     const double px = (client.right + m) * x - m * (1 - x);
     const double py = (client.bottom + m) * (1 - y) - m * y;
     // The pointer follows the pen by itself on this desktop; no warp.
+
+    // The eraser end erases whatever the tool; when it lifts, or the pen's
+    // own end comes back, what it touched goes.
+    if (packet.eraser || interactionMode == InteractionMode::erase) {
+        const bool touching = packet.eraser && (packet.buttons & kTipOnly) != 0;
+        eraserPacket(touching, Vec3{float(px), float(py), pressure});
+        previousTabletButtons = packet.buttons;
+        if (packet.eraser) return;
+        // The pen's end: its packet is taken as one after a lift.
+        previousTabletButtons = 0;
+    }
 
     if (packet.buttons != previousTabletButtons) {
         uint32_t f = packet.buttons & 0xFFFF;
@@ -234,6 +259,55 @@ void CanvasView::tabletDraw(Vec3 p) {
         }
     }
     lastPoint = p;
+}
+
+// ---- The eraser ---------------------------------------------------------------
+
+namespace {
+// How much of a stroke about to be erased still shows under the eraser.
+constexpr double kErasedShows = 0.25;
+}  // namespace
+
+void CanvasView::eraserPacket(bool touching, Vec3 p) {
+    if (!touching) {
+        if (interactionMode == InteractionMode::erase) finishErasing();
+        lastPoint = p;
+        return;
+    }
+    if (interactionMode != InteractionMode::erase) {
+        // A stroke of the pen's own end ends first, as when its tip lifts.
+        if (interactionMode == InteractionMode::draw) {
+            tap_.pending = false;
+            execute("stroke end");
+        }
+        interactionMode = InteractionMode::erase;
+        eraser_.take(sketch);
+        eraser_.takenAt = editCount_;
+        lastPoint = p;
+    } else if (eraser_.takenAt != editCount_) {
+        // The page changed under the eraser (a key, an undo): what it
+        // marked may be gone; it starts afresh on the page as it is.
+        eraser_.take(sketch);
+        eraser_.takenAt = editCount_;
+    }
+    // The disc's radius is the pen's at this pressure.
+    if (const auto r = tabletSampleRadius(p.z, penSize)) {
+        // Covered by the paper, the strokes about to go show faded.
+        for (const Path& outline : eraser_.sweep({lastPoint.x, lastPoint.y}, {p.x, p.y}, *r))
+            fillPathToPreview(outline, sketch.background, 1.0 - kErasedShows);
+    }
+    lastPoint = p;
+}
+
+void CanvasView::finishErasing() {
+    interactionMode = InteractionMode::none;
+    if (eraser_.hasMarks()) {
+        history.takeSnapshot(sketch);
+        sketch.removeStrokes(eraser_.marked());
+        markModified();
+        redrawAll();
+    }
+    eraser_ = StrokeEraser();
 }
 
 // ---- The mouse ----------------------------------------------------------------

@@ -62,13 +62,17 @@ enum class StockIcon { application, hand, question, exclamation, asterisk };
 //         y pointing UP (0 at the bottom edge of that widened area);
 //   normalPressure: 0 .. 1024;
 //   buttons: bit 0 the tip touching, bits 1 and 2 the barrel buttons;
-//   time: the host's millisecond clock.
+//   time: the host's millisecond clock;
+//   eraser: the sample is the pen's eraser end's (the end itself, or a pen
+//           button that tells it is the eraser); the tip bit is then the
+//           eraser touching.
 struct TabletPacket {
     std::uint32_t time = 0;
     std::uint32_t buttons = 0;
     std::uint32_t x = 0;
     std::uint32_t y = 0;
     std::uint32_t normalPressure = 0;
+    bool eraser = false;
 };
 inline constexpr int kTabletMargin = 32;
 inline constexpr std::uint32_t kTabletExtent = 65536;

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointingDevice>
 #include <QTabletEvent>
 #include <QUrl>
 #include <QWheelEvent>
@@ -48,6 +49,16 @@ struct Depth {
     ~Depth() { --depth; }
     int& depth;
 };
+
+// The pen's eraser end: Qt names it so. A pen whose eraser is a button
+// held near the screen comes, on X11, as a device of its own that carries
+// "eraser" in its name.
+// FIXME: tried with constructed events only; no real pen of either kind.
+bool isEraser(const QTabletEvent& e) {
+    if (e.pointerType() == QPointingDevice::PointerType::Eraser) return true;
+    const QPointingDevice* device = e.pointingDevice();
+    return device && device->name().contains(QLatin1String("eraser"), Qt::CaseInsensitive);
+}
 
 }  // namespace
 
@@ -266,6 +277,7 @@ bool QtHost::tabletEvent(CoreWindow& w, QEvent* event) {
     // not been tried with a real pen; drivers may report them otherwise.
     sample.barrel1 = e->buttons() & Qt::MiddleButton;
     sample.barrel2 = e->buttons() & Qt::RightButton;
+    sample.eraser = isEraser(*e);
     const Point size = surfaceClientSize(w);
     postTabletPacket(
         context, tabletPacketFor(sample, size.x, size.y, std::uint32_t(millisecondsSinceStart())),

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointingDevice>
@@ -269,6 +270,80 @@ TEST_F(ProgramOnQt, StrokesOfThePenAndTheMouseAppearInTheWindowAndTheSketch) {
                 inside(*frame()->view()).penSize = 1;
                 frame()->view()->execute("copy all");
                 expectTheClipboardPictureRendersLikeItsPng(home_.folder().path().string());
+                frame()->post(WM_COMMAND, kCommandExit, 0);
+                return true;
+            },
+        };
+        driver.start();
+        EXPECT_EQ(app.run(&programResources(), "", SW_SHOW), 0);
+        EXPECT_FALSE(driver.gaveUp);
+        EXPECT_EQ(driver.next, driver.steps.size());
+    }
+}
+
+TEST_F(ProgramOnQt, ThePensEraserEndRemovesTheStrokeItCrossesAndCtrlZBringsItBack) {
+    {
+        SketchApp app;
+        Driver driver;
+        const QPointingDevice eraser(
+            QStringLiteral("test pen"), 4713, QInputDevice::DeviceType::Stylus,
+            QPointingDevice::PointerType::Eraser,
+            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+        auto frame = [&] { return app.mainFrame(); };
+        auto canvas = [&] { return qtHost.clientWidget(frame()->view()->handle()); };
+        auto sendEraser = [&](QEvent::Type type, QPointF at, double pressure, bool touching) {
+            QTabletEvent e(type, &eraser, at, canvas()->mapToGlobal(at), pressure, 0, 0, 0, 0, 0,
+                           Qt::NoModifier, touching ? Qt::LeftButton : Qt::NoButton,
+                           touching ? Qt::LeftButton : Qt::NoButton);
+            QCoreApplication::sendEvent(canvas(), &e);
+        };
+        auto sendMouse = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+            QMouseEvent e(type, at, at, canvas()->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                          Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+            QCoreApplication::sendEvent(canvas(), &e);
+        };
+        auto shapes = [&] { return frame()->view()->page().shapes.count(); };
+        driver.steps = {
+            [&] { return frame() && frame()->view() && qtHost.isVisible(frame()->handle()); },
+            [&] {
+                inside(*frame()->view()).penSize = 6;
+                for (int y : {100, 200}) {
+                    sendMouse(QEvent::MouseButtonPress, {100, double(y)}, Qt::LeftButton);
+                    sendMouse(QEvent::MouseMove, {200, double(y)}, Qt::LeftButton);
+                    sendMouse(QEvent::MouseMove, {300, double(y)}, Qt::LeftButton);
+                    sendMouse(QEvent::MouseButtonRelease, {300, double(y)}, Qt::NoButton);
+                }
+                return true;
+            },
+            [&] {
+                if (shapes() != 2) return false;
+                sendEraser(QEvent::TabletPress, {200, 60}, 0.5, true);
+                return true;
+            },
+            [&] {
+                sendEraser(QEvent::TabletMove, {200, 140}, 0.5, true);
+                return true;
+            },
+            [&] {
+                sendEraser(QEvent::TabletRelease, {200, 140}, 0, false);
+                return true;
+            },
+            [&] {
+                if (shapes() != 1) return false;
+                EXPECT_FALSE(inkedAt(*frame()->view(), 250, 100));
+                EXPECT_TRUE(inkedAt(*frame()->view(), 250, 200));
+                EXPECT_TRUE(frame()->view()->isModified());
+                QKeyEvent down(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, 0, 0, 0,
+                               QStringLiteral("\x1a"));
+                QKeyEvent up(QEvent::KeyRelease, Qt::Key_Z, Qt::ControlModifier, 0, 0, 0);
+                QCoreApplication::sendEvent(canvas(), &down);
+                QCoreApplication::sendEvent(canvas(), &up);
+                return true;
+            },
+            [&] {
+                if (shapes() != 2) return false;
+                EXPECT_TRUE(inkedAt(*frame()->view(), 250, 100));
                 frame()->post(WM_COMMAND, kCommandExit, 0);
                 return true;
             },

@@ -57,18 +57,23 @@ class PenTest : public HeadlessTest {
     }
 
     // A pen sample at a client point (pressure 0..1), queued.
-    void queuePen(uint32_t buttons, double x, double y, double pressure) {
+    void queuePen(uint32_t buttons, double x, double y, double pressure, bool eraser = false) {
         const Rect c = host.clientRect(view.handle());
         const double m = kTabletMargin;
         const auto X = uint32_t(std::lround((x + m) / (c.right + 2 * m) * kTabletExtent));
         const auto Y =
             uint32_t(std::lround((c.bottom + m - y) / (c.bottom + 2 * m) * kTabletExtent));
         host.tabletSample(inside(view).tabletContext, buttons, X, Y,
-                          uint32_t(std::lround(pressure * kTabletPressureScale)));
+                          uint32_t(std::lround(pressure * kTabletPressureScale)), eraser);
     }
     // The same, processed.
     void pen(uint32_t buttons, double x, double y, double pressure) {
         queuePen(buttons, x, y, pressure);
+        pump();
+    }
+    // A sample of the pen's eraser end, processed.
+    void eraser(uint32_t buttons, double x, double y, double pressure) {
+        queuePen(buttons, x, y, pressure, true);
         pump();
     }
     void press(MouseButton b, int x, int y, Modifiers mods = {}) {
@@ -750,6 +755,70 @@ TEST_F(PenTest, TheTimerRepeatsItsCommand) {
     host.advance(kCanvasTimerPeriodMs);
     pump();
     EXPECT_EQ(scale(), 0.5);
+}
+
+// ---- The eraser end ---------------------------------------------------------
+
+TEST_F(PenTest, TheEraserRemovesWhatItCrossesInOneUndoStepShowingItFadedWhileItMoves) {
+    mouseLine(100, 300, 100);  // crossed
+    mouseLine(100, 300, 200);  // crossed, while the lasso tool is active
+    mouseLine(100, 300, 300);  // passed by closer than its own width, never touched
+    // A shape of two strokes at the group level, one of which is crossed.
+    inside(view).sketch.editLevel = EditLevel::Group;
+    mouseLine(400, 600, 100);
+    mouseLine(400, 600, 200);
+    view.execute("stroke end");
+    inside(view).sketch.editLevel = EditLevel::Shape;
+    view.execute("stroke end");
+    ASSERT_EQ(view.page().shapes.count(), 4);
+    const int undoSteps = inside(view).history.undoCount();
+    inside(view).sketch.shapes[2].selected = 1;  // a selection does not stop it
+    view.setTool(Tool::select);
+    inside(view).modified = false;
+
+    // Down through the first two lines and across to the two-stroke shape;
+    // the eraser's disc is 0.55 x 10 pixels at half pressure.
+    eraser(kTip, 150, 60, 0.5);
+    eraser(kTip, 150, 240, 0.5);
+    eraser(kTip, 150, 280, 0.5);  // 20 pixels from the third line's centre
+    eraser(kTip, 500, 150, 0.5);
+    eraser(kTip, 500, 60, 0.5);
+    EXPECT_EQ(inside(view).interactionMode, InteractionMode::erase);
+    // Nothing has gone yet: what will go shows faded, over the paper.
+    EXPECT_EQ(view.page().shapes.count(), 4);
+    const PixelBuffer& preview = inside(view).buffers.preview();
+    auto previewAt = [&](int x, int y) {
+        uint32_t v;
+        std::memcpy(&v, preview.row(y) + 4 * x, 4);
+        return v;
+    };
+    EXPECT_GT(previewAt(200, 100) >> 24, 150u);
+    for (int shift : {0, 8, 16})
+        EXPECT_GE((previewAt(200, 100) >> shift) & 0xFF, 0xF0u);  // the paper's white
+    EXPECT_EQ(previewAt(200, 300), 0u);
+
+    eraser(0, 500, 60, 0);
+    EXPECT_EQ(inside(view).interactionMode, InteractionMode::none);
+    ASSERT_EQ(view.page().shapes.count(), 2);
+    EXPECT_NEAR(view.page().shapeForDrawing(0).groups[0].strokes[0].points[0].y, 300, 1e-3);
+    ASSERT_EQ(view.page().shapes[1].groups.count(), 1);  // the other stroke stays
+    EXPECT_TRUE(view.isModified());
+    EXPECT_EQ(inside(view).history.undoCount(), undoSteps + 1);
+
+    host.keyDown('Z', {.control = true});
+    host.keyUp('Z', {.control = true});
+    pump();
+    EXPECT_EQ(view.page().shapes.count(), 4);
+    EXPECT_EQ(view.page().shapes[3].groups.count(), 2);
+
+    // An eraser that touches nothing takes no undo step and leaves the
+    // page as it was.
+    inside(view).modified = false;
+    eraser(kTip, 650, 450, 0.5);
+    eraser(kTip, 680, 450, 0.5);
+    eraser(0, 680, 450, 0);
+    EXPECT_EQ(view.page().shapes.count(), 4);
+    EXPECT_FALSE(view.isModified());
 }
 
 // ---- Touch beside the pen --------------------------------------------------
