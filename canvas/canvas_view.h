@@ -215,6 +215,7 @@ class CanvasView : public ktWnd {
     void openTablet();
     void onTabletPacket(host::WParam serial, host::LParam context);
     void tabletDraw(Vec3 p);
+    void drawNewestPieces(uint32_t colour);
     // The eraser end: what it touches is marked and shown faded while it
     // moves, and leaves the page in one undo step when it lifts.
     void eraserPacket(bool touching, Vec3 p);

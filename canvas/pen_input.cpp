@@ -255,7 +255,7 @@ void CanvasView::tabletDraw(Vec3 p) {
         } else {
             const uint32_t colour =
                 tool == Tool::draw ? uint32_t(sketch.current.colour) & 0xFFFFFF : kLassoColour;
-            fillPathToPreview(sketch.newestPieceForDrawing(), colour);
+            drawNewestPieces(colour);
         }
     }
     lastPoint = p;
@@ -308,6 +308,17 @@ void CanvasView::finishErasing() {
         redrawAll();
     }
     eraser_ = StrokeEraser();
+}
+
+// The ink reaches the nib: the piece that closes through the newest sample
+// is drawn too, and taken back when the next sample replaces it; the piece
+// before it stays. Both cost the same however long the stroke.
+void CanvasView::drawNewestPieces(uint32_t colour) {
+    const host::Rect back = buffers.takeBackNibPiece();
+    if (!back.isEmpty()) invalidate(back, false);
+    fillPathToPreview(sketch.newestPieceForDrawing(-2), colour);
+    const host::Rect nib = buffers.drawNibPiece(sketch.newestPieceForDrawing(-1), colour);
+    if (!nib.isEmpty()) invalidate(nib, false);
 }
 
 // ---- The mouse ----------------------------------------------------------------
@@ -377,10 +388,9 @@ void CanvasView::onMouseMove(host::WParam flags, host::LParam at) {
                 discardPreview(false);
                 drawShapeToPreview(drawn);
             } else {
-                // As the pen does: the newest piece, at one cost however
+                // As the pen does: the newest pieces, at one cost however
                 // long the stroke. The stroke's end draws the whole shape.
-                fillPathToPreview(sketch.newestPieceForDrawing(),
-                                  uint32_t(sketch.current.colour) & 0xFFFFFF);
+                drawNewestPieces(uint32_t(sketch.current.colour) & 0xFFFFFF);
             }
         }
     }

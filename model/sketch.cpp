@@ -141,14 +141,14 @@ Shape Sketch::shapeForDrawing(int32_t index) const {
     return s;
 }
 
-Path Sketch::newestPieceForDrawing() const {
+Path Sketch::newestPieceForDrawing(int32_t piece) const {
     if (current.groups.isEmpty() || current.groups.last().strokes.isEmpty()) return Path{};
     const Stroke& last = current.groups.last().strokes.last();
     // A loop's neighbours wrap around to its start.
-    if (last.closed) return lastStrokeOutlinePiece(shapeForDrawing(-1).groups, -2);
+    if (last.closed) return lastStrokeOutlinePiece(shapeForDrawing(-1).groups, piece);
     // The piece around point n-2 reaches the edges of n-3 .. n-1, and their
-    // directions the points n-4 .. n-1; an open stroke's first point is its
-    // own neighbour either way.
+    // directions the points n-4 .. n-1 (the piece around n-1 less); an open
+    // stroke's first point is its own neighbour either way.
     constexpr int32_t kReach = 4;
     const int32_t n = last.points.count();
     StrokeGroup group;
@@ -158,7 +158,7 @@ Path Sketch::newestPieceForDrawing() const {
     StrokeGroups groups;
     groups.append(std::move(group));
     transformPoints(groups, viewTransform_);
-    return outlinePiece(groups.last().strokes.last(), -2);
+    return outlinePiece(groups.last().strokes.last(), piece);
 }
 
 Path Sketch::lassoPath() const {

@@ -84,8 +84,9 @@ class Sketch {
     Shape shapeForDrawing(int32_t index) const;
     // outlinePiece(-2) of the last stroke of `current` in window pixels: the
     // newest piece of the stroke being drawn, the same as taken from
-    // shapeForDrawing(-1), at one cost however long the stroke.
-    Path newestPieceForDrawing() const;
+    // shapeForDrawing(-1), at one cost however long the stroke. With -1 the
+    // piece after it, which closes through the newest point.
+    Path newestPieceForDrawing(int32_t piece = -2) const;
     // The centre line of the last group being drawn, used as the lasso.
     Path lassoPath() const;
 

@@ -615,6 +615,37 @@ std::string firstDifference(const PixelBuffer& a, const PixelBuffer& b) {
     return "";
 }
 
+TEST_F(PenTest, WhileTheTipIsDownTheInkReachesTheNewestSampleAndNoFurther) {
+    // Preview ink, mostly opaque, within a pixel of a point.
+    auto inkedNear = [&](double x, double y) {
+        const PixelBuffer& preview = inside(view).buffers.preview();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (preview.row(int(y) + dy)[4 * (int(x) + dx) + 3] >= 0x80) return true;
+        return false;
+    };
+    auto newest = [&] { return lastPointOf(view.page().shapeForDrawing(-1)); };
+    // The mouse, at 12-pixel steps: the ink ends at the pointer.
+    press(MouseButton::left, 100, 100);
+    for (int x = 112; x <= 196; x += 12) {
+        move(x, 100);
+        EXPECT_TRUE(inkedNear(x, 100)) << x;
+        EXPECT_FALSE(inkedNear(x + 8, 100)) << x;  // the pen is 10 wide: 5 each side of the line
+    }
+    // Turning sharply.
+    move(196, 160);
+    EXPECT_TRUE(inkedNear(196, 160));
+    release(MouseButton::left, 196, 160);
+
+    // The pen: the ink reaches the newest point it stored.
+    for (int x = 100; x <= 220; x += 12) {
+        pen(kTip, x, 300, 0.5);
+        if (pointCount(view.page().current) < 2) continue;
+        EXPECT_TRUE(inkedNear(newest().x, newest().y)) << x;
+    }
+    pen(0, 220, 300, 0);
+}
+
 TEST_F(PenTest, AfterEveryStrokeThatEndsAShapeTheWindowShowsExactlyAFullRedraw) {
     // Strokes of the mouse and the pen in any colours and widths, partly
     // outside the window, at every level, sometimes with an insertion point
