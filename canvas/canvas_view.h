@@ -225,6 +225,9 @@ class CanvasView : public ktWnd {
     void onMouseMove(host::WParam flags, host::LParam at);
     void onMouseUp();
     void onWheel(int delta);
+    // Two fingers or a touchpad: pan, pinch zoom and twist, like every view
+    // gesture moving the selection instead when there is one.
+    void onViewGesture(host::WParam serial);
     // A tablet tap: where the tip touched, and the highest pressure seen,
     // until the gesture adds a point of its own.
     struct PendingTap {

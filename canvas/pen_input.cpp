@@ -406,4 +406,16 @@ void CanvasView::onWheel(int delta) {
     scaleBy(std::exp2(delta / 60.0));
 }
 
+void CanvasView::onViewGesture(host::WParam serial) {
+    host::ViewGesture g;
+    if (!host::instance().viewGesture(serial, g)) return;
+    Transform3D t = Transform3D::identity();
+    t.thenTranslate({-g.centreX, -g.centreY, 0});
+    // Clockwise on the screen (y down) is a negative angle here.
+    if (g.rotation != 0) t.thenRotate(-g.rotation);
+    if (g.scale != 1 && std::isfinite(g.scale) && g.scale > 0) t.thenScale(g.scale);
+    t.thenTranslate({g.centreX + g.panX, g.centreY + g.panY, 0});
+    applyView(t);
+}
+
 }  // namespace penwick

@@ -81,6 +81,13 @@ bool QtHost::clientEvent(Window window, QEvent* event) {
             return mouseEvent(*w, event);
         case QEvent::Wheel:
             return wheelEvent(*w, event);
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+            return touchEvent(*w, event);
+        case QEvent::NativeGesture:
+            return nativeGestureEvent(*w, event);
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             return keyEvent(*w, event);
@@ -187,6 +194,7 @@ bool QtHost::mouseEvent(CoreWindow& w, QEvent* event) {
 
 bool QtHost::wheelEvent(CoreWindow& w, QEvent* event) {
     auto* e = static_cast<QWheelEvent*>(event);
+    if (smoothScroll(w, *e)) return true;
     const int delta = e->angleDelta().y();
     if (delta == 0) return true;
     const Window target = find(focusWindow()) ? focusWindow() : w.handle;
