@@ -4,6 +4,9 @@
 // mouse move, which draws the whole growing shape into the preview again.
 // Strokes of 100, 5,000 and 50,000 points on an empty page and on a page of
 // 5,000 strokes; the goal is a flat cost far below a 240 Hz report interval.
+// The pen's ink reaches its newest sample: the piece through it is drawn
+// and taken back at the next one. And the eraser end's sample on a page of
+// 5,000 strokes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -61,13 +64,13 @@ struct PenScene {
         while (host.peekMessage(m, host::kNoWindow, 0, 0, true))
             host.dispatchMessage(m);
     }
-    // One tablet packet with the tip down, processed.
-    void penSample() {
+    // One tablet packet with the tip (or the eraser end) down, processed.
+    void penSample(bool eraser = false) {
         const double m = host::kTabletMargin;
         const double px = stepX(), py = y();
         const auto X = uint32_t((px + m) / (kWidth + 2 * m) * host::kTabletExtent);
         const auto Y = uint32_t((kHeight + m - py) / (kHeight + 2 * m) * host::kTabletExtent);
-        host.tabletSample(inside(view).tabletContext, 1, X, Y, 700);
+        host.tabletSample(inside(view).tabletContext, 1, X, Y, 700, eraser);
         pump();
     }
 };
@@ -84,6 +87,19 @@ BENCHMARK(PenSample)
     ->ArgsProduct({{0, 5000}, {100, 5000, 50000}})
     ->Iterations(2000)
     ->Unit(benchmark::kMicrosecond);
+
+// The eraser end moving over a page of 5,000 strokes: the bounds of every
+// run of points first, then the exact test of the few it reaches, and the
+// faded outlines of what it newly touches.
+void EraserSample(benchmark::State& state) {
+    PenScene scene(int(state.range(0)), 0);
+    scene.penSample(true);  // the eraser touches: the page is taken, outside the timing
+    for (auto _ : state)
+        scene.penSample(true);
+    // Still one gesture: nothing has left the page yet.
+    if (inside(scene.view).interactionMode != InteractionMode::erase) state.SkipWithError("lifted");
+}
+BENCHMARK(EraserSample)->Arg(5000)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 void MouseMove(benchmark::State& state) {
     PenScene scene(int(state.range(0)), int(state.range(1)));
