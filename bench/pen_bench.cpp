@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "canvas/canvas_view.h"
+#include "canvas/stroke_eraser.h"
 #include "host/headless/headless_host.h"
 #include "host/window_style.h"
 #include "tests/render/random_paths.h"
@@ -100,6 +101,18 @@ void EraserSample(benchmark::State& state) {
     if (inside(scene.view).interactionMode != InteractionMode::erase) state.SkipWithError("lifted");
 }
 BENCHMARK(EraserSample)->Arg(5000)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// What the eraser's touch-down costs once per gesture on the same page:
+// every stroke taken in window pixels, in runs with their bounds.
+void EraserTouchDown(benchmark::State& state) {
+    PenScene scene(int(state.range(0)), 0);
+    StrokeEraser eraser;
+    for (auto _ : state) {
+        eraser.take(scene.view.page());
+        benchmark::DoNotOptimize(eraser);
+    }
+}
+BENCHMARK(EraserTouchDown)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 void MouseMove(benchmark::State& state) {
     PenScene scene(int(state.range(0)), int(state.range(1)));
