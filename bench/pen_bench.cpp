@@ -1,12 +1,12 @@
 // The work of one pen sample on the canvas at 1920 x 1080, on the headless
 // host: the look for newer queued packets, the mapping, addSample, the newest
-// outline piece, its fill into the preview and the repaint request; and one
-// mouse move, which draws the whole growing shape into the preview again.
-// Strokes of 100, 5,000 and 50,000 points on an empty page and on a page of
-// 5,000 strokes; the goal is a flat cost far below a 240 Hz report interval.
-// The pen's ink reaches its newest sample: the piece through it is drawn
-// and taken back at the next one. And the eraser end's sample on a page of
-// 5,000 strokes.
+// outline pieces, their fill into the preview and the repaint request; and
+// one mouse move, which draws its newest pieces the same way. The ink
+// reaches the newest sample: the piece through it is drawn and taken back at
+// the next one. Strokes of 100, 5,000 and 50,000 points on an empty page and
+// on a page of 5,000 strokes; the goal is a flat cost far below a 240 Hz
+// report interval. And the eraser end on a page of 5,000 strokes: one sample,
+// and the touch-down that takes the page once per gesture.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
