@@ -33,6 +33,25 @@ constexpr std::string_view kUsePressureKey = "usePressure";
 constexpr std::string_view kSmoothKey = "smooth";
 constexpr std::string_view kLastFileKey = "lastFile";
 constexpr std::string_view kGridKey = "grid";
+constexpr std::string_view kPressureCurveKey = "pressureCurve";
+
+// The Pressure Curve menu's items.
+constexpr struct {
+    int command;
+    PressureCurve curve;
+} kCurveCommands[] = {
+    {kCommandCurveSoft, PressureCurve::soft},
+    {kCommandCurveMedium, PressureCurve::medium},
+    {kCommandCurveFirm, PressureCurve::firm},
+    {kCommandCurveMinimumWidth, PressureCurve::minimumWidth},
+};
+
+// A curve the settings do not name (another program's, or none) is medium.
+PressureCurve curveIn(const ValueNode& settings) {
+    const ValueNode* node = settings.find(kPressureCurveKey);
+    if (!node) return PressureCurve::medium;
+    return pressureCurveNamed(node->asString().view()).value_or(PressureCurve::medium);
+}
 
 // What the title adds for a page another window holds.
 constexpr const char* kReadOnlyNote = " (read-only: open in another window)";
@@ -142,6 +161,7 @@ bool MainFrame::onCreate() {
     view_->setOption(kSmooth, flag(settings_, kSmoothKey));
     view_->setOption(kUsePressure, flag(settings_, kUsePressureKey));
     view_->setGrid(flag(settings_, kGridKey));
+    view_->setPressureCurve(curveIn(settings_));
     h.acceptFiles(handle(), true);
     return true;
 }
@@ -161,6 +181,7 @@ void MainFrame::onDestroy() {
     settings_.member(kSmoothKey).setInt(view_->hasOption(kSmooth) ? 1 : 0);
     settings_.member(kUsePressureKey).setInt(view_->hasOption(kUsePressure) ? 1 : 0);
     settings_.member(kGridKey).setInt(view_->hasGrid() ? 1 : 0);
+    settings_.member(kPressureCurveKey).setString(pressureCurveName(view_->pressureCurve()));
     writeSettings();
     ktFrame::onDestroy();
 }
@@ -191,6 +212,9 @@ void MainFrame::readSettings() {
     settingsAsRead_ = settings_;
     for (std::string_view offByDefault : {kSmoothKey, kGridKey})
         if (!settingsAsRead_.find(offByDefault)) settingsAsRead_.member(offByDefault).setInt(0);
+    if (!settingsAsRead_.find(kPressureCurveKey))
+        settingsAsRead_.member(kPressureCurveKey)
+            .setString(pressureCurveName(PressureCurve::medium));
 }
 
 void MainFrame::writeSettings() {
@@ -328,6 +352,13 @@ int MainFrame::onCommand(int id) {
         case kCommandActiveSmooth:
             view_->setOption(kSmooth, !view_->hasOption(kSmooth));
             return 1;
+        case kCommandCurveSoft:
+        case kCommandCurveMedium:
+        case kCommandCurveFirm:
+        case kCommandCurveMinimumWidth:
+            for (const auto& c : kCurveCommands)
+                if (c.command == id) view_->setPressureCurve(c.curve);
+            return 1;
         case kCommandHelp: {
             const ktApp* app = ktApp::current();
             showKeysHelp(handle(), app && app->instance() ? *app->instance() : programResources());
@@ -376,6 +407,13 @@ int MainFrame::onUpdateCommand(CommandState& state) {
             break;
         case kCommandActiveSmooth:
             state.setChecked(view_->hasOption(kSmooth));
+            break;
+        case kCommandCurveSoft:
+        case kCommandCurveMedium:
+        case kCommandCurveFirm:
+        case kCommandCurveMinimumWidth:
+            for (const auto& c : kCurveCommands)
+                if (c.command == int(state.id)) state.setChecked(view_->pressureCurve() == c.curve);
             break;
         default:
             break;

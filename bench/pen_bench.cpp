@@ -1,14 +1,18 @@
 // The work of one pen sample on the canvas at 1920 x 1080, on the headless
 // host: the look for newer queued packets, the mapping, addSample, the newest
-// outline piece, its fill into the preview and the repaint request; and one
-// mouse move, which draws the whole growing shape into the preview again.
-// Strokes of 100, 5,000 and 50,000 points on an empty page and on a page of
-// 5,000 strokes; the goal is a flat cost far below a 240 Hz report interval.
+// outline pieces, their fill into the preview and the repaint request; and
+// one mouse move, which draws its newest pieces the same way. The ink
+// reaches the newest sample: the piece through it is drawn and taken back at
+// the next one. Strokes of 100, 5,000 and 50,000 points on an empty page and
+// on a page of 5,000 strokes; the goal is a flat cost far below a 240 Hz
+// report interval. And the eraser end on a page of 5,000 strokes: one sample,
+// and the touch-down that takes the page once per gesture.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
 #include "canvas/canvas_view.h"
+#include "canvas/stroke_eraser.h"
 #include "host/headless/headless_host.h"
 #include "host/window_style.h"
 #include "tests/render/random_paths.h"
@@ -61,13 +65,13 @@ struct PenScene {
         while (host.peekMessage(m, host::kNoWindow, 0, 0, true))
             host.dispatchMessage(m);
     }
-    // One tablet packet with the tip down, processed.
-    void penSample() {
+    // One tablet packet with the tip (or the eraser end) down, processed.
+    void penSample(bool eraser = false) {
         const double m = host::kTabletMargin;
         const double px = stepX(), py = y();
         const auto X = uint32_t((px + m) / (kWidth + 2 * m) * host::kTabletExtent);
         const auto Y = uint32_t((kHeight + m - py) / (kHeight + 2 * m) * host::kTabletExtent);
-        host.tabletSample(inside(view).tabletContext, 1, X, Y, 700);
+        host.tabletSample(inside(view).tabletContext, 1, X, Y, 700, eraser);
         pump();
     }
 };
@@ -84,6 +88,31 @@ BENCHMARK(PenSample)
     ->ArgsProduct({{0, 5000}, {100, 5000, 50000}})
     ->Iterations(2000)
     ->Unit(benchmark::kMicrosecond);
+
+// The eraser end moving over a page of 5,000 strokes: the bounds of every
+// run of points first, then the exact test of the few it reaches, and the
+// faded outlines of what it newly touches.
+void EraserSample(benchmark::State& state) {
+    PenScene scene(int(state.range(0)), 0);
+    scene.penSample(true);  // the eraser touches: the page is taken, outside the timing
+    for (auto _ : state)
+        scene.penSample(true);
+    // Still one gesture: nothing has left the page yet.
+    if (inside(scene.view).interactionMode != InteractionMode::erase) state.SkipWithError("lifted");
+}
+BENCHMARK(EraserSample)->Arg(5000)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// What the eraser's touch-down costs once per gesture on the same page:
+// every stroke taken in window pixels, in runs with their bounds.
+void EraserTouchDown(benchmark::State& state) {
+    PenScene scene(int(state.range(0)), 0);
+    StrokeEraser eraser;
+    for (auto _ : state) {
+        eraser.take(scene.view.page());
+        benchmark::DoNotOptimize(eraser);
+    }
+}
+BENCHMARK(EraserTouchDown)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 void MouseMove(benchmark::State& state) {
     PenScene scene(int(state.range(0)), int(state.range(1)));

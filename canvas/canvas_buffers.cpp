@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "model/outline.h"
 #include "render/rasterizer.h"
@@ -100,6 +101,7 @@ void CanvasBuffers::resize(int width, int height) {
     moved_ = false;
     previewArea_ = {};
     fadedArea_ = {};
+    nibArea_ = {};
     if (width <= 0 || height <= 0) return;
     // A size whose memory cannot be had leaves the buffers empty, as a size
     // of nothing does.
@@ -118,6 +120,7 @@ void CanvasBuffers::redraw(const Sketch& sketch) {
         previewDirty_ = false;
     }
     previewArea_ = {};
+    nibArea_ = {};
     drawSketch(sketch, image_, faded_);
     underSheetReady_ = false;
     moved_ = false;
@@ -137,6 +140,7 @@ void CanvasBuffers::takePicture(PixelBuffer& picture, const Sketch& sketch) {
         previewDirty_ = false;
     }
     previewArea_ = {};
+    nibArea_ = {};
     underSheetReady_ = false;
     moved_ = false;
     holdsMore_ = drawsAnything(sketch.current);
@@ -198,20 +202,50 @@ host::Rect CanvasBuffers::drawShape(const Shape& shape) {
     return markDrawn(b);
 }
 
-host::Rect CanvasBuffers::fillPath(const Path& path, uint32_t colour) {
+host::Rect CanvasBuffers::fillPath(const Path& path, uint32_t colour, double opacity) {
     if (path.isEmpty()) return {};
     previewDirty_ = true;
     const RectF b = path.bounds();
     if (!reaches(b, preview_)) return {};
-    penwick::fillPath(preview_, path, colour | 0xFF000000u, 1.0);
+    penwick::fillPath(preview_, path, colour | 0xFF000000u, opacity);
     // The curves lie inside their control points, the path's bounds.
     previewArea_ = unite(previewArea_, coveredPixels(b, width(), height()));
     return markDrawn(b);
 }
 
+host::Rect CanvasBuffers::drawNibPiece(const Path& path, uint32_t colour) {
+    const host::Rect before = takeBackNibPiece();
+    if (path.isEmpty() || preview_.isEmpty()) return before;
+    const RectF b = path.bounds();
+    if (!reaches(b, preview_)) return before;
+    // All the fill can touch, kept row by row.
+    const host::Rect area = coveredPixels(b, width(), height());
+    if (area.isEmpty()) return before;
+    const auto rowBytes = std::size_t(area.width()) * 4;
+    nibUnder_.resize(std::size_t(area.width()) * std::size_t(area.height()));
+    for (int y = area.top; y < area.bottom; ++y)
+        std::memcpy(&nibUnder_[std::size_t(y - area.top) * std::size_t(area.width())],
+                    preview_.row(y) + std::ptrdiff_t(area.left) * 4, rowBytes);
+    nibArea_ = area;
+    return unite(before, fillPath(path, colour));
+}
+
+host::Rect CanvasBuffers::takeBackNibPiece() {
+    const host::Rect area = nibArea_;
+    if (area.isEmpty()) return {};
+    nibArea_ = {};
+    const auto rowBytes = std::size_t(area.width()) * 4;
+    for (int y = area.top; y < area.bottom; ++y)
+        std::memcpy(preview_.row(y) + std::ptrdiff_t(area.left) * 4,
+                    &nibUnder_[std::size_t(y - area.top) * std::size_t(area.width())], rowBytes);
+    return area;
+}
+
 bool CanvasBuffers::discard(bool commit, host::Rect& repaint) {
     repaint = {};
     if (!previewDirty_) return false;
+    // The piece through the newest sample was only ever a stand-in.
+    const host::Rect nib = takeBackNibPiece();
     if (commit) {
         image_.composite(preview_, 0, 0, preview_.width(), preview_.height(), kPreviewMode);
         holdsMore_ = true;
@@ -220,7 +254,7 @@ bool CanvasBuffers::discard(bool commit, host::Rect& repaint) {
     }
     if (!dirty_.isEmpty())
         preview_.fillRect(0, dirty_.left, dirty_.top, dirty_.width(), dirty_.height());
-    repaint = dirty_;
+    repaint = unite(dirty_, nib);
     dirty_ = {};
     return true;
 }
@@ -235,6 +269,7 @@ bool CanvasBuffers::join(const Sketch& sketch, int32_t index, host::Rect& repain
     // its area (the pen's pieces reach past the dirty rectangle, and a
     // fill's rows blend at alpha 0 to their ends, which leaves colour in
     // transparent pixels): those rows are emptied, every byte.
+    nibArea_ = {};  // its rows are emptied with the rest
     repaint = unite(dirty_, previewArea_);
     if (!previewArea_.isEmpty())
         preview_.fillRect(0, 0, previewArea_.top, width(), previewArea_.height());
@@ -273,6 +308,7 @@ void CanvasBuffers::moveView(const Affine2D& change, const Sketch& sketch) {
         previewDirty_ = false;
     }
     previewArea_ = {};
+    nibArea_ = {};
     dirty_ = {};
     underSheetReady_ = false;
     moved_ = true;

@@ -11,6 +11,7 @@
 // since the last discard) but not the flag.
 
 #include <cstdint>
+#include <vector>
 
 #include "host/types.h"
 #include "model/path.h"
@@ -55,9 +56,20 @@ class CanvasBuffers {
     // answers the rectangle to repaint; nothing (an empty rectangle) when it
     // lies outside the buffer. The preview becomes dirty either way.
     host::Rect drawShape(const Shape& shape);
-    // Fills one path opaquely into the preview; a path without contours
-    // changes nothing (and leaves the flag alone).
-    host::Rect fillPath(const Path& path, uint32_t colour);
+    // Fills one path into the preview, opaquely unless an opacity below 1
+    // is given; a path without contours changes nothing (and leaves the flag
+    // alone).
+    host::Rect fillPath(const Path& path, uint32_t colour, double opacity = 1.0);
+
+    // The newest piece of a stroke under way, the one that closes through
+    // its newest sample, drawn as fillPath draws; the preview's pixels under
+    // it are kept, so that the next sample can take it back before the
+    // stroke grows past it. One such piece at a time: drawing another takes
+    // the last one back first.
+    host::Rect drawNibPiece(const Path& path, uint32_t colour);
+    // Puts back the preview's pixels under the nib piece; the rectangle to
+    // repaint (empty when there was none).
+    host::Rect takeBackNibPiece();
 
     // Empties the preview inside the dirty rectangle, first laying the whole
     // preview onto the image when `commit`; answers whether the preview was
@@ -105,9 +117,11 @@ class CanvasBuffers {
     PixelBuffer faded_;
     bool previewDirty_ = false;
     host::Rect dirty_;
-    host::Rect previewArea_;  // where the preview may hold anything
-    host::Rect fadedArea_;    // where the faded buffer may hold anything
-    PixelBuffer underSheet_;  // the image with the faded sheet laid over it
+    host::Rect previewArea_;               // where the preview may hold anything
+    host::Rect fadedArea_;                 // where the faded buffer may hold anything
+    host::Rect nibArea_;                   // where the nib piece was drawn, empty for none
+    std::vector<std::uint32_t> nibUnder_;  // the preview's pixels there before it
+    PixelBuffer underSheet_;               // the image with the faded sheet laid over it
     bool underSheetReady_ = false;
     // The image or the sheet holds more than the committed shapes: the
     // shape being drawn, or a preview laid onto the image.

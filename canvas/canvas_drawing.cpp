@@ -117,8 +117,8 @@ void CanvasView::drawShapeToPreview(const Shape& shape) {
     if (!r.isEmpty()) invalidate(r, false);
 }
 
-void CanvasView::fillPathToPreview(const Path& path, uint32_t colour) {
-    const host::Rect r = buffers.fillPath(path, colour);
+void CanvasView::fillPathToPreview(const Path& path, uint32_t colour, double opacity) {
+    const host::Rect r = buffers.fillPath(path, colour, opacity);
     if (!r.isEmpty()) invalidate(r, false);
 }
 

@@ -71,6 +71,9 @@ host::LResult CanvasView::windowProc(std::uint32_t message, host::WParam wParam,
         case WM_MOUSEWHEEL:
             onWheel(wheelDelta(wParam));
             return 0;
+        case WM_GESTURE:
+            if (!touchIgnored()) onViewGesture(wParam);
+            return 0;
         case WM_SETCURSOR:
             instance().setCursor(Cursor::cross);
             return 1;

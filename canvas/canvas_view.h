@@ -19,10 +19,12 @@
 #include <string_view>
 
 #include "canvas/canvas_buffers.h"
+#include "canvas/stroke_eraser.h"
 #include "canvas/undo_history.h"
 #include "framework/window/window.h"
 #include "host/device_context.h"
 #include "model/geometry.h"
+#include "model/pressure_curve.h"
 #include "model/sketch.h"
 
 namespace penwick {
@@ -30,9 +32,10 @@ namespace penwick {
 // What a pointer gesture is doing, by its four-letter code.
 enum class InteractionMode : uint32_t {
     none = 0,
-    draw = 0x64726177,  // "draw"
-    move = 0x6D6F7665,  // "move"
-    zoom = 0x7A6F6F6D,  // "zoom"
+    draw = 0x64726177,   // "draw"
+    move = 0x6D6F7665,   // "move"
+    zoom = 0x7A6F6F6D,   // "zoom"
+    erase = 0x65726173,  // "eras": the pen's eraser end touches
 };
 
 enum class Tool : int32_t { draw = 0, select = 3 };
@@ -111,6 +114,10 @@ class CanvasView : public ktWnd {
     void mixColour(int32_t c);
     void setOption(uint32_t bit, bool on);
     bool hasOption(uint32_t bit) const { return (options & bit) != 0; }
+    // The curve the pen's pressure goes through before it becomes a radius
+    // (the eraser's too); medium, the pressure as reported, at start.
+    void setPressureCurve(PressureCurve c) { pressureCurve_ = c; }
+    PressureCurve pressureCurve() const { return pressureCurve_; }
     void setTool(Tool t) { tool = t; }
     Tool activeTool() const { return tool; }
 
@@ -130,7 +137,7 @@ class CanvasView : public ktWnd {
     void redrawAll(host::DeviceContext* dc = nullptr, double scale = 1.0);
     void resizeBuffers(int width, int height);
     void drawShapeToPreview(const Shape& shape);
-    void fillPathToPreview(const Path& path, uint32_t colour);
+    void fillPathToPreview(const Path& path, uint32_t colour, double opacity = 1.0);
     bool discardPreview(bool commit);
     // Shape `index`, just committed as the last of the image's shapes, drawn
     // into the image as the full redraw draws it, the preview emptied (-1:
@@ -196,6 +203,7 @@ class CanvasView : public ktWnd {
     TabletCounts tabletCounts;
     std::int64_t editCount_ = 0;
     bool grid_ = false;  // the grid shows over the picture on the screen
+    PressureCurve pressureCurve_ = PressureCurve::medium;
 
     // The key map's rows act on the canvas as its own code does.
     friend struct CanvasKeyActions;
@@ -211,10 +219,19 @@ class CanvasView : public ktWnd {
     void openTablet();
     void onTabletPacket(host::WParam serial, host::LParam context);
     void tabletDraw(Vec3 p);
+    void drawNewestPieces(uint32_t colour);
+    // The eraser end: what it touches is marked and shown faded while it
+    // moves, and leaves the page in one undo step when it lifts.
+    void eraserPacket(bool touching, Vec3 p);
+    void finishErasing();
+    StrokeEraser eraser_;
     void onMouseDown(host::WParam flags, host::LParam at);
     void onMouseMove(host::WParam flags, host::LParam at);
     void onMouseUp();
     void onWheel(int delta);
+    // Two fingers or a touchpad: pan, pinch zoom and twist, like every view
+    // gesture moving the selection instead when there is one.
+    void onViewGesture(host::WParam serial);
     // A tablet tap: where the tip touched, and the highest pressure seen,
     // until the gesture adds a point of its own.
     struct PendingTap {

@@ -19,6 +19,20 @@
 //   move        moved beyond dead zone -              -> pan by the movement            move
 //   zoom        moved beyond dead zone -              -> rotate by dx, zoom by dy       zoom
 //
+// The eraser end, whatever the tool and the buttons (samples without pull-back
+// or dead zone; the disc's radius is the pen's at the sample's pressure):
+//
+//   mode        event                  condition      -> actions                        mode
+//   draw        eraser touches         -              -> "stroke end", take the page    erase
+//   other       eraser touches         -              -> take the page                  erase
+//   erase       eraser touches         page changed   -> take the page again            erase
+//   erase       eraser touches         -              -> mark what the disc swept,      erase
+//                                                        shown faded
+//   erase       eraser lifts, or a     something      -> undo snapshot, the marked      none
+//               sample of the pen's    marked            strokes go, full redraw
+//               own end
+//   erase       the same               nothing marked -> -                              none
+//
 // A pen without ink shows its fill: the whole shape is drawn again instead
 // of the newest piece. With the Select tool, the strokes the shape being
 // drawn already has are set aside when a gesture starts to draw (the lasso
@@ -113,7 +127,7 @@ void CanvasView::onTabletPacket(host::WParam serial, host::LParam context) {
     while (packet.buttons == previousTabletButtons &&
            h.peekMessage(newer, handle(), host::WT_PACKET, host::WT_PACKET, false) &&
            h.tabletPacket(host::TabletContext(newer.lParam), newer.wParam, next) &&
-           next.buttons == packet.buttons) {
+           next.buttons == packet.buttons && next.eraser == packet.eraser) {
         h.peekMessage(newer, handle(), host::WT_PACKET, host::WT_PACKET, true);
         packet = next;
         ++tabletCounts.coalesced;
@@ -122,14 +136,29 @@ void CanvasView::onTabletPacket(host::WParam serial, host::LParam context) {
 
     const double x = double(packet.x) / host::kTabletExtent;
     const double y = double(packet.y) / host::kTabletExtent;
-    const float pressure =
-        float(tabletPressure(packet.normalPressure, (options & kUsePressure) != 0));
+    // With pressure sensing off every sample has the same width, whatever
+    // the curve.
+    const bool usePressure = (options & kUsePressure) != 0;
+    double sensed = tabletPressure(packet.normalPressure, usePressure);
+    if (usePressure) sensed = curvedPressure(sensed, pressureCurve_);
+    const auto pressure = float(sensed);
     // The tablet's area is the client area widened by the margin, y up.
     const host::Rect client = h.clientRect(handle());
     const double m = host::kTabletMargin;
     const double px = (client.right + m) * x - m * (1 - x);
     const double py = (client.bottom + m) * (1 - y) - m * y;
     // The pointer follows the pen by itself on this desktop; no warp.
+
+    // The eraser end erases whatever the tool; when it lifts, or the pen's
+    // own end comes back, what it touched goes.
+    if (packet.eraser || interactionMode == InteractionMode::erase) {
+        const bool touching = packet.eraser && (packet.buttons & kTipOnly) != 0;
+        eraserPacket(touching, Vec3{float(px), float(py), pressure});
+        previousTabletButtons = packet.buttons;
+        if (packet.eraser) return;
+        // The pen's end: its packet is taken as one after a lift.
+        previousTabletButtons = 0;
+    }
 
     if (packet.buttons != previousTabletButtons) {
         uint32_t f = packet.buttons & 0xFFFF;
@@ -226,10 +255,70 @@ void CanvasView::tabletDraw(Vec3 p) {
         } else {
             const uint32_t colour =
                 tool == Tool::draw ? uint32_t(sketch.current.colour) & 0xFFFFFF : kLassoColour;
-            fillPathToPreview(sketch.newestPieceForDrawing(), colour);
+            drawNewestPieces(colour);
         }
     }
     lastPoint = p;
+}
+
+// ---- The eraser ---------------------------------------------------------------
+
+namespace {
+// How much of a stroke about to be erased still shows under the eraser.
+constexpr double kErasedShows = 0.25;
+}  // namespace
+
+void CanvasView::eraserPacket(bool touching, Vec3 p) {
+    if (!touching) {
+        if (interactionMode == InteractionMode::erase) finishErasing();
+        lastPoint = p;
+        return;
+    }
+    if (interactionMode != InteractionMode::erase) {
+        // A stroke of the pen's own end ends first, as when its tip lifts.
+        if (interactionMode == InteractionMode::draw) {
+            tap_.pending = false;
+            execute("stroke end");
+        }
+        interactionMode = InteractionMode::erase;
+        eraser_.take(sketch);
+        eraser_.takenAt = editCount_;
+        lastPoint = p;
+    } else if (eraser_.takenAt != editCount_) {
+        // The page changed under the eraser (a key, an undo): what it
+        // marked may be gone; it starts afresh on the page as it is.
+        eraser_.take(sketch);
+        eraser_.takenAt = editCount_;
+    }
+    // The disc's radius is the pen's at this pressure.
+    if (const auto r = tabletSampleRadius(p.z, penSize)) {
+        // Covered by the paper, the strokes about to go show faded.
+        for (const Path& outline : eraser_.sweep({lastPoint.x, lastPoint.y}, {p.x, p.y}, *r))
+            fillPathToPreview(outline, sketch.background, 1.0 - kErasedShows);
+    }
+    lastPoint = p;
+}
+
+void CanvasView::finishErasing() {
+    interactionMode = InteractionMode::none;
+    if (eraser_.hasMarks()) {
+        history.takeSnapshot(sketch);
+        sketch.removeStrokes(eraser_.marked());
+        markModified();
+        redrawAll();
+    }
+    eraser_ = StrokeEraser();
+}
+
+// The ink reaches the nib: the piece that closes through the newest sample
+// is drawn too, and taken back when the next sample replaces it; the piece
+// before it stays. Both cost the same however long the stroke.
+void CanvasView::drawNewestPieces(uint32_t colour) {
+    const host::Rect back = buffers.takeBackNibPiece();
+    if (!back.isEmpty()) invalidate(back, false);
+    fillPathToPreview(sketch.newestPieceForDrawing(-2), colour);
+    const host::Rect nib = buffers.drawNibPiece(sketch.newestPieceForDrawing(-1), colour);
+    if (!nib.isEmpty()) invalidate(nib, false);
 }
 
 // ---- The mouse ----------------------------------------------------------------
@@ -299,10 +388,9 @@ void CanvasView::onMouseMove(host::WParam flags, host::LParam at) {
                 discardPreview(false);
                 drawShapeToPreview(drawn);
             } else {
-                // As the pen does: the newest piece, at one cost however
+                // As the pen does: the newest pieces, at one cost however
                 // long the stroke. The stroke's end draws the whole shape.
-                fillPathToPreview(sketch.newestPieceForDrawing(),
-                                  uint32_t(sketch.current.colour) & 0xFFFFFF);
+                drawNewestPieces(uint32_t(sketch.current.colour) & 0xFFFFFF);
             }
         }
     }
@@ -316,6 +404,18 @@ void CanvasView::onMouseUp() {
 
 void CanvasView::onWheel(int delta) {
     scaleBy(std::exp2(delta / 60.0));
+}
+
+void CanvasView::onViewGesture(host::WParam serial) {
+    host::ViewGesture g;
+    if (!host::instance().viewGesture(serial, g)) return;
+    Transform3D t = Transform3D::identity();
+    t.thenTranslate({-g.centreX, -g.centreY, 0});
+    // Clockwise on the screen (y down) is a negative angle here.
+    if (g.rotation != 0) t.thenRotate(-g.rotation);
+    if (g.scale != 1 && std::isfinite(g.scale) && g.scale > 0) t.thenScale(g.scale);
+    t.thenTranslate({g.centreX + g.panX, g.centreY + g.panY, 0});
+    applyView(t);
 }
 
 }  // namespace penwick

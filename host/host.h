@@ -62,17 +62,33 @@ enum class StockIcon { application, hand, question, exclamation, asterisk };
 //         y pointing UP (0 at the bottom edge of that widened area);
 //   normalPressure: 0 .. 1024;
 //   buttons: bit 0 the tip touching, bits 1 and 2 the barrel buttons;
-//   time: the host's millisecond clock.
+//   time: the host's millisecond clock;
+//   eraser: the sample is the pen's eraser end's (the end itself, or a pen
+//           button that tells it is the eraser); the tip bit is then the
+//           eraser touching.
 struct TabletPacket {
     std::uint32_t time = 0;
     std::uint32_t buttons = 0;
     std::uint32_t x = 0;
     std::uint32_t y = 0;
     std::uint32_t normalPressure = 0;
+    bool eraser = false;
 };
 inline constexpr int kTabletMargin = 32;
 inline constexpr std::uint32_t kTabletExtent = 65536;
 inline constexpr std::uint32_t kTabletPressureScale = 1024;
+
+// A change of the view made by two fingers on a touch screen or a touchpad,
+// in client pixels: about the centre, turn by `rotation` (radians, clockwise
+// on the screen) and scale by `scale`, then move by the pan.
+struct ViewGesture {
+    double centreX = 0;
+    double centreY = 0;
+    double panX = 0;
+    double panY = 0;
+    double scale = 1;
+    double rotation = 0;
+};
 
 class Host : public ClipboardServices,
              public DialogServices,
@@ -260,6 +276,10 @@ class Host : public ClipboardServices,
     // Whether a tablet's pen is near the screen now, or left it less than
     // `milliseconds` ago.
     virtual bool penNearWithin(std::int64_t milliseconds) const = 0;
+    // The gesture of a WM_GESTURE message's serial number; false when it is
+    // no longer known (the host keeps the newest ones only). A gesture of
+    // fingers on the screen itself counts as mouseFromTouch.
+    virtual bool viewGesture(WParam serial, ViewGesture& gesture) const = 0;
 
     // ---- Menus ---------------------------------------------------------
     virtual Menu createMenu(bool popup) = 0;

@@ -130,6 +130,7 @@ class HostCore : public Host {
     bool isKeyDown(int virtualKey) const final { return keys_.isDown(virtualKey); }
     bool mouseFromTouch() const final { return fromTouch_; }
     bool penNearWithin(std::int64_t milliseconds) const final;
+    bool viewGesture(WParam serial, ViewGesture& gesture) const final;
 
     // ---- Menus ---------------------------------------------------------
     Menu createMenu(bool popup) final;
@@ -224,6 +225,10 @@ class HostCore : public Host {
     WParam postTabletPacket(TabletContext context, const TabletPacket& packet,
                             const InputState& state, Point cursor);
     TabletContext enabledTablet(Window window) const { return tablets_.enabledFor(window); }
+    // A view gesture for the window, kept under a new serial number and
+    // posted as WM_GESTURE; answers the serial.
+    WParam postViewGesture(Window window, const ViewGesture& gesture, const InputState& state,
+                           Point cursor);
     // The pen came near the screen (entering proximity, or any of its
     // samples) or left it.
     void penProximity(bool near);
@@ -285,6 +290,8 @@ class HostCore : public Host {
     std::map<WParam, std::vector<std::string>> drops_;
     WParam nextDrop_ = 1;
     TabletContexts tablets_;
+    std::map<WParam, ViewGesture> gestures_;  // the newest, by serial
+    WParam nextGesture_ = 1;
     std::uintptr_t nextObject_ = 0x1000;
 };
 

@@ -181,4 +181,26 @@ WParam HostCore::postTabletPacket(TabletContext context, const TabletPacket& pac
     return serial;
 }
 
+namespace {
+// Gestures kept for their messages: far more than a queue holds at once.
+constexpr std::size_t kKeptGestures = 256;
+}  // namespace
+
+WParam HostCore::postViewGesture(Window window, const ViewGesture& gesture, const InputState& state,
+                                 Point cursor) {
+    const WParam serial = nextGesture_++;
+    gestures_[serial] = gesture;
+    while (gestures_.size() > kKeptGestures)
+        gestures_.erase(gestures_.begin());
+    postInput(window, WM_GESTURE, serial, 0, state, cursor);
+    return serial;
+}
+
+bool HostCore::viewGesture(WParam serial, ViewGesture& gesture) const {
+    const auto it = gestures_.find(serial);
+    if (it == gestures_.end()) return false;
+    gesture = it->second;
+    return true;
+}
+
 }  // namespace host

@@ -86,6 +86,9 @@ inline constexpr std::uint32_t WM_MBUTTONUP = 0x0208;
 // from the user), low word MK_* flags; lParam: SCREEN (x, y). It goes to the
 // focus window.
 inline constexpr std::uint32_t WM_MOUSEWHEEL = 0x020A;
+// Two-finger gestures and a touchpad's scrolling. Queued; wParam: a serial
+// for Host::viewGesture.
+inline constexpr std::uint32_t WM_GESTURE = 0x0119;
 inline constexpr std::uint32_t WM_CAPTURECHANGED = 0x0215;  // sent to the window losing capture
 inline constexpr std::uint32_t WM_DROPFILES = 0x0233;       // queued; wParam: a drop id for
                                                             // Host::droppedFiles / finishDrop

@@ -1,6 +1,7 @@
 #include "model/sketch.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "model/outline.h"
@@ -140,14 +141,14 @@ Shape Sketch::shapeForDrawing(int32_t index) const {
     return s;
 }
 
-Path Sketch::newestPieceForDrawing() const {
+Path Sketch::newestPieceForDrawing(int32_t piece) const {
     if (current.groups.isEmpty() || current.groups.last().strokes.isEmpty()) return Path{};
     const Stroke& last = current.groups.last().strokes.last();
     // A loop's neighbours wrap around to its start.
-    if (last.closed) return lastStrokeOutlinePiece(shapeForDrawing(-1).groups, -2);
+    if (last.closed) return lastStrokeOutlinePiece(shapeForDrawing(-1).groups, piece);
     // The piece around point n-2 reaches the edges of n-3 .. n-1, and their
-    // directions the points n-4 .. n-1; an open stroke's first point is its
-    // own neighbour either way.
+    // directions the points n-4 .. n-1 (the piece around n-1 less); an open
+    // stroke's first point is its own neighbour either way.
     constexpr int32_t kReach = 4;
     const int32_t n = last.points.count();
     StrokeGroup group;
@@ -157,7 +158,7 @@ Path Sketch::newestPieceForDrawing() const {
     StrokeGroups groups;
     groups.append(std::move(group));
     transformPoints(groups, viewTransform_);
-    return outlinePiece(groups.last().strokes.last(), -2);
+    return outlinePiece(groups.last().strokes.last(), piece);
 }
 
 Path Sketch::lassoPath() const {
@@ -362,6 +363,36 @@ void Sketch::removeShapeAt(int32_t index) {
     }
     shapes.removeAt(index);
     if (index < insertIndex) --insertIndex;
+}
+
+void Sketch::removeStrokes(std::vector<StrokeAddress> strokes) {
+    // From the last place to the first, so that every place still names the
+    // stroke it named.
+    std::sort(strokes.begin(), strokes.end(), std::greater<>());
+    strokes.erase(std::unique(strokes.begin(), strokes.end()), strokes.end());
+    const int32_t count = shapes.count();
+    std::size_t at = 0;
+    while (at < strokes.size()) {
+        const int32_t s = strokes[at].shape;
+        std::size_t end = at;
+        while (end < strokes.size() && strokes[end].shape == s)
+            ++end;
+        if (s < 0 || s > count) {
+            at = end;
+            continue;
+        }
+        Shape& shape = s == count ? current : shapes.edit(s);
+        for (std::size_t k = at; k < end; ++k) {
+            const StrokeAddress& a = strokes[k];
+            if (a.group < 0 || a.group >= shape.groups.count()) continue;
+            DynArray<Stroke>& groupStrokes = shape.groups[a.group].strokes;
+            if (a.stroke < 0 || a.stroke >= groupStrokes.count()) continue;
+            groupStrokes.removeAt(a.stroke);
+            if (groupStrokes.isEmpty()) shape.groups.removeAt(a.group);
+        }
+        if (s < count && shape.groups.isEmpty()) removeShapeAt(s);
+        at = end;
+    }
 }
 
 void Sketch::backStep() {

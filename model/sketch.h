@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/geometry.h"
 #include "model/path.h"
@@ -18,6 +19,15 @@
 namespace penwick {
 
 enum class EditLevel : int32_t { Shape = 0, Group = 1, Stroke = 2, Point = 3 };
+
+// Where a stroke lies in a sketch: its shape (the count of shapes names the
+// shape being drawn), its group in that shape and its place in the group.
+struct StrokeAddress {
+    int32_t shape = 0;
+    int32_t group = 0;
+    int32_t stroke = 0;
+    friend auto operator<=>(const StrokeAddress&, const StrokeAddress&) = default;
+};
 
 class Sketch {
   public:
@@ -74,8 +84,9 @@ class Sketch {
     Shape shapeForDrawing(int32_t index) const;
     // outlinePiece(-2) of the last stroke of `current` in window pixels: the
     // newest piece of the stroke being drawn, the same as taken from
-    // shapeForDrawing(-1), at one cost however long the stroke.
-    Path newestPieceForDrawing() const;
+    // shapeForDrawing(-1), at one cost however long the stroke. With -1 the
+    // piece after it, which closes through the newest point.
+    Path newestPieceForDrawing(int32_t piece = -2) const;
     // The centre line of the last group being drawn, used as the lasso.
     Path lassoPath() const;
 
@@ -97,6 +108,12 @@ class Sketch {
     // A negative index removes the last shape; an index past the end does
     // nothing.
     void removeShapeAt(int32_t index);
+    // Removes the strokes at these places (all named before any goes; a
+    // place that holds no stroke is passed over), then every group they
+    // leave without strokes and every shape they leave without groups; the
+    // shape being drawn stays, empty or not. The insertion point keeps its
+    // place among the shapes that stay.
+    void removeStrokes(std::vector<StrokeAddress> strokes);
     // Steps back by one element of the edit level, first taking the shape
     // before the insertion point back into the shape being drawn when that
     // is empty.

@@ -180,9 +180,10 @@ class HeadlessHost : public HostCore {
     void keyUp(int virtualKey, Modifiers mods = {});
     // One wheel turn of `delta` (120 per notch) to the focus window.
     void wheel(int delta, Point screen, Modifiers mods = {});
-    // One tablet sample to the window of an open context; answers the serial.
+    // One tablet sample to the window of an open context (of the pen's
+    // eraser end when `eraser`); answers the serial.
     WParam tabletSample(TabletContext context, std::uint32_t buttons, std::uint32_t x,
-                        std::uint32_t y, std::uint32_t pressure);
+                        std::uint32_t y, std::uint32_t pressure, bool eraser = false);
     // The pen comes near the screen or leaves it.
     void penNear(bool near) { penProximity(near); }
     // The session ends, as a signal or a logout ends it on the desktop.

@@ -139,10 +139,10 @@ void HeadlessHost::wheel(int delta, Point screen, Modifiers mods) {
 }
 
 WParam HeadlessHost::tabletSample(TabletContext context, std::uint32_t buttons, std::uint32_t x,
-                                  std::uint32_t y, std::uint32_t pressure) {
+                                  std::uint32_t y, std::uint32_t pressure, bool eraser) {
     if (!takesInput(tabletWindow(context))) return 0;
-    return postTabletPacket(context, {std::uint32_t(now_), buttons, x, y, pressure}, heldState(),
-                            cursorPos_);
+    return postTabletPacket(context, {std::uint32_t(now_), buttons, x, y, pressure, eraser},
+                            heldState(), cursorPos_);
 }
 
 bool HeadlessHost::dropFiles(Window window, std::vector<std::string> files) {

@@ -20,6 +20,7 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QPointF>
 #include <QString>
 #include <chrono>
 #include <map>
@@ -33,6 +34,7 @@ class QSocketNotifier;
 class QWidget;
 class QEvent;
 class QPaintEvent;
+class QWheelEvent;
 class QMenu;
 class QIcon;
 class QImage;
@@ -168,6 +170,11 @@ class QtHost : public HostCore {
     bool keyEvent(CoreWindow& window, QEvent* event);
     bool wheelEvent(CoreWindow& window, QEvent* event);
     bool tabletEvent(CoreWindow& window, QEvent* event);
+    // Fingers and touchpads (qt_touch.cpp).
+    bool touchEvent(CoreWindow& window, QEvent* event);
+    bool nativeGestureEvent(CoreWindow& window, QEvent* event);
+    // A touchpad's scrolling pans; false for a wheel's notch.
+    bool smoothScroll(CoreWindow& window, const QWheelEvent& event);
     bool dropEvent(CoreWindow& window, QEvent* event);
     void mergeOverlay(Window window, const QImage& overlay);
     // Menus become Qt menus when shown: the items are read again from the
@@ -200,6 +207,18 @@ class QtHost : public HostCore {
     std::map<QString, QByteArray> clipboardPending_;
 
     bool penAsMouse_ = false;  // the pen's stroke began as mouse input
+
+    // Two fingers on the screen, as of their last event.
+    struct TwoFingers {
+        bool active = false;
+        int ids[2] = {};
+        QPointF centre;
+        double distance = 0;
+        double angle = 0;
+    } twoFingers_;
+    bool fingersGestured_ = false;  // until every finger lifts
+    bool fingerAsMouse_ = false;    // one finger is drawing as the mouse
+    QPointF fingerAt_, fingerGlobal_;
 };
 
 }  // namespace host::qt

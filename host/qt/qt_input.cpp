@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointingDevice>
 #include <QTabletEvent>
 #include <QUrl>
 #include <QWheelEvent>
@@ -49,6 +50,16 @@ struct Depth {
     int& depth;
 };
 
+// The pen's eraser end: Qt names it so. A pen whose eraser is a button
+// held near the screen comes, on X11, as a device of its own that carries
+// "eraser" in its name.
+// FIXME: tried with constructed events only; no real pen of either kind.
+bool isEraser(const QTabletEvent& e) {
+    if (e.pointerType() == QPointingDevice::PointerType::Eraser) return true;
+    const QPointingDevice* device = e.pointingDevice();
+    return device && device->name().contains(QLatin1String("eraser"), Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 bool QtHost::clientEvent(Window window, QEvent* event) {
@@ -70,6 +81,13 @@ bool QtHost::clientEvent(Window window, QEvent* event) {
             return mouseEvent(*w, event);
         case QEvent::Wheel:
             return wheelEvent(*w, event);
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+            return touchEvent(*w, event);
+        case QEvent::NativeGesture:
+            return nativeGestureEvent(*w, event);
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             return keyEvent(*w, event);
@@ -176,6 +194,7 @@ bool QtHost::mouseEvent(CoreWindow& w, QEvent* event) {
 
 bool QtHost::wheelEvent(CoreWindow& w, QEvent* event) {
     auto* e = static_cast<QWheelEvent*>(event);
+    if (smoothScroll(w, *e)) return true;
     const int delta = e->angleDelta().y();
     if (delta == 0) return true;
     const Window target = find(focusWindow()) ? focusWindow() : w.handle;
@@ -266,6 +285,7 @@ bool QtHost::tabletEvent(CoreWindow& w, QEvent* event) {
     // not been tried with a real pen; drivers may report them otherwise.
     sample.barrel1 = e->buttons() & Qt::MiddleButton;
     sample.barrel2 = e->buttons() & Qt::RightButton;
+    sample.eraser = isEraser(*e);
     const Point size = surfaceClientSize(w);
     postTabletPacket(
         context, tabletPacketFor(sample, size.x, size.y, std::uint32_t(millisecondsSinceStart())),

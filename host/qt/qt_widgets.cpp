@@ -28,6 +28,8 @@ ClientWidget::ClientWidget(QtHost& host, Window window, QWidget* parent)
     setMouseTracking(true);
     // Hovering pens are followed too: the canvas moves the cursor with them.
     setAttribute(Qt::WA_TabletTracking);
+    // Fingers: two pan, pinch and twist the view; one draws.
+    setAttribute(Qt::WA_AcceptTouchEvents);
     // Input methods would swallow key presses; keys are the program's.
     setAttribute(Qt::WA_InputMethodEnabled, false);
 }

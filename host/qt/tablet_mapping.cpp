@@ -23,6 +23,7 @@ TabletPacket tabletPacketFor(const PenSample& s, int clientWidth, int clientHeig
     p.y = scaled((std::max(clientHeight, 0) + m - s.y) / spanY, kTabletExtent);
     p.normalPressure = s.tip ? scaled(s.pressure, kTabletPressureScale) : 0;
     p.buttons = (s.tip ? 1u : 0u) | (s.barrel1 ? 2u : 0u) | (s.barrel2 ? 4u : 0u);
+    p.eraser = s.eraser;
     return p;
 }
 

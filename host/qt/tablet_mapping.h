@@ -15,6 +15,7 @@ struct PenSample {
     bool tip = false;      // the tip touches
     bool barrel1 = false;  // the lower side switch (Qt reports it as the middle button)
     bool barrel2 = false;  // the upper side switch (Qt reports it as the right button)
+    bool eraser = false;   // the pen's eraser end
 };
 
 // X and Y cover the client area widened by kTabletMargin pixels on every side

@@ -7,6 +7,7 @@
 #include <QTabletEvent>
 #include <QTimerEvent>
 #include <QWidget>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,30 @@ bool readNumber(std::string_view& rest, double& value) {
     return true;
 }
 
+std::string_view readWord(std::string_view& rest) {
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+        rest.remove_prefix(1);
+    const std::size_t end = std::min(rest.find_first_of(" \t\r"), rest.size());
+    const std::string_view word = rest.substr(0, end);
+    rest.remove_prefix(end);
+    return word;
+}
+
+// The optional TOOL [BUTTONS] after the three numbers; false when they are
+// anything else.
+bool readToolAndButtons(std::string_view rest, ReplaySample& s) {
+    const std::string_view tool = readWord(rest);
+    if (tool.empty()) return true;
+    if (tool != "pen" && tool != "eraser") return false;
+    s.eraser = tool == "eraser";
+    const std::string_view buttons = readWord(rest);
+    if (!buttons.empty()) {
+        if (buttons.size() != 1 || buttons[0] < '0' || buttons[0] > '3') return false;
+        s.buttons = unsigned(buttons[0] - '0');
+    }
+    return readWord(rest).empty();
+}
+
 }  // namespace
 
 std::optional<std::vector<ReplaySample>> parseReplaySamples(std::string_view text, int* badLine) {
@@ -43,8 +68,7 @@ std::optional<std::vector<ReplaySample>> parseReplaySamples(std::string_view tex
         if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
         ReplaySample s;
         if (!readNumber(line, s.x) || !readNumber(line, s.y) || !readNumber(line, s.pressure) ||
-            line.find_first_not_of(" \t\r") != std::string_view::npos || !(s.pressure >= 0) ||
-            s.pressure > 1) {
+            !readToolAndButtons(line, s) || !(s.pressure >= 0) || s.pressure > 1) {
             if (badLine) *badLine = number;
             return std::nullopt;
         }
@@ -65,7 +89,11 @@ void TabletReplay::timerEvent(QTimerEvent*) {
         play(*widget, samples_[next_++]);
         return;
     }
-    if (touching_) play(*widget, {samples_.back().x, samples_.back().y, 0});
+    if (touching_) {
+        ReplaySample lift = samples_.back();
+        lift.pressure = 0;
+        play(*widget, lift);
+    }
     killTimer(timer_);
     QFile::rename(path_, path_ + ".played");
 }
@@ -91,15 +119,24 @@ void TabletReplay::play(QWidget& widget, const ReplaySample& s) {
         QStringLiteral("replayed pen"), 7301, QInputDevice::DeviceType::Stylus,
         QPointingDevice::PointerType::Pen,
         QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+    static const QPointingDevice eraser(
+        QStringLiteral("replayed pen eraser"), 7302, QInputDevice::DeviceType::Stylus,
+        QPointingDevice::PointerType::Eraser,
+        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
     const bool tip = s.pressure > 0;
+    // The barrel buttons as the host reads them: the lower as Qt's middle
+    // button, the upper as its right button.
+    Qt::MouseButtons held = tip ? Qt::LeftButton : Qt::NoButton;
+    if (s.buttons & 1u) held |= Qt::MiddleButton;
+    if (s.buttons & 2u) held |= Qt::RightButton;
     QEvent::Type type = QEvent::TabletMove;
     if (tip && !touching_) type = QEvent::TabletPress;
     if (!tip && touching_) type = QEvent::TabletRelease;
     touching_ = tip;
     const QPointF at(s.x, s.y);
-    QTabletEvent e(type, &pen, at, widget.mapToGlobal(at), s.pressure, 0, 0, 0, 0, 0,
-                   Qt::NoModifier, type == QEvent::TabletMove ? Qt::NoButton : Qt::LeftButton,
-                   tip ? Qt::LeftButton : Qt::NoButton);
+    QTabletEvent e(type, s.eraser ? &eraser : &pen, at, widget.mapToGlobal(at), s.pressure, 0, 0, 0,
+                   0, 0, Qt::NoModifier, type == QEvent::TabletMove ? Qt::NoButton : Qt::LeftButton,
+                   held);
     e.setAccepted(false);
     QCoreApplication::sendEvent(&widget, &e);
 }

@@ -9,7 +9,10 @@
 // nothing of it runs.
 //
 // One sample a line, blank lines and lines from "#" on ignored:
-//   X Y PRESSURE     client pixels (fractions allowed), pressure 0 .. 1
+//   X Y PRESSURE [TOOL [BUTTONS]]
+// X and Y in client pixels (fractions allowed), pressure 0 .. 1; TOOL the
+// pen's end, "pen" (when left out) or "eraser"; BUTTONS the barrel buttons
+// held, 0 .. 3 (1 the lower, 2 the upper, 3 both; 0 when left out).
 // A pressure above 0 means the tip touches: the first such line presses it,
 // the next line at 0 (or the end of the file) lifts it.
 
@@ -32,10 +35,14 @@ struct ReplaySample {
     double x = 0;
     double y = 0;
     double pressure = 0;
+    bool eraser = false;   // the pen's other end
+    unsigned buttons = 0;  // bit 0 the lower barrel button, bit 1 the upper
 };
 
 // The samples of a replay file's text; nothing when a line is not three
-// numbers or a pressure lies outside 0 .. 1 (the line's number in *badLine).
+// numbers with an optional tool and buttons, a pressure lies outside 0 .. 1,
+// the tool is neither "pen" nor "eraser" or the buttons are not 0 .. 3 (the
+// line's number in *badLine).
 std::optional<std::vector<ReplaySample>> parseReplaySamples(std::string_view text, int* badLine);
 
 class TabletReplay : public QObject {

@@ -12,10 +12,13 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTabletEvent>
+#include <QTouchEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "app/program_resources.h"
@@ -269,6 +272,229 @@ TEST_F(ProgramOnQt, StrokesOfThePenAndTheMouseAppearInTheWindowAndTheSketch) {
                 inside(*frame()->view()).penSize = 1;
                 frame()->view()->execute("copy all");
                 expectTheClipboardPictureRendersLikeItsPng(home_.folder().path().string());
+                frame()->post(WM_COMMAND, kCommandExit, 0);
+                return true;
+            },
+        };
+        driver.start();
+        EXPECT_EQ(app.run(&programResources(), "", SW_SHOW), 0);
+        EXPECT_FALSE(driver.gaveUp);
+        EXPECT_EQ(driver.next, driver.steps.size());
+    }
+}
+
+TEST_F(ProgramOnQt, ThePensEraserEndRemovesTheStrokeItCrossesAndCtrlZBringsItBack) {
+    {
+        SketchApp app;
+        Driver driver;
+        const QPointingDevice eraser(
+            QStringLiteral("test pen"), 4713, QInputDevice::DeviceType::Stylus,
+            QPointingDevice::PointerType::Eraser,
+            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+        auto frame = [&] { return app.mainFrame(); };
+        auto canvas = [&] { return qtHost.clientWidget(frame()->view()->handle()); };
+        auto sendEraser = [&](QEvent::Type type, QPointF at, double pressure, bool touching) {
+            QTabletEvent e(type, &eraser, at, canvas()->mapToGlobal(at), pressure, 0, 0, 0, 0, 0,
+                           Qt::NoModifier, touching ? Qt::LeftButton : Qt::NoButton,
+                           touching ? Qt::LeftButton : Qt::NoButton);
+            QCoreApplication::sendEvent(canvas(), &e);
+        };
+        auto sendMouse = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+            QMouseEvent e(type, at, at, canvas()->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                          Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+            QCoreApplication::sendEvent(canvas(), &e);
+        };
+        auto shapes = [&] { return frame()->view()->page().shapes.count(); };
+        driver.steps = {
+            [&] { return frame() && frame()->view() && qtHost.isVisible(frame()->handle()); },
+            [&] {
+                inside(*frame()->view()).penSize = 6;
+                for (int y : {100, 200}) {
+                    sendMouse(QEvent::MouseButtonPress, {100, double(y)}, Qt::LeftButton);
+                    sendMouse(QEvent::MouseMove, {200, double(y)}, Qt::LeftButton);
+                    sendMouse(QEvent::MouseMove, {300, double(y)}, Qt::LeftButton);
+                    sendMouse(QEvent::MouseButtonRelease, {300, double(y)}, Qt::NoButton);
+                }
+                return true;
+            },
+            [&] {
+                if (shapes() != 2) return false;
+                sendEraser(QEvent::TabletPress, {200, 60}, 0.5, true);
+                return true;
+            },
+            [&] {
+                sendEraser(QEvent::TabletMove, {200, 140}, 0.5, true);
+                return true;
+            },
+            [&] {
+                sendEraser(QEvent::TabletRelease, {200, 140}, 0, false);
+                return true;
+            },
+            [&] {
+                if (shapes() != 1) return false;
+                EXPECT_FALSE(inkedAt(*frame()->view(), 250, 100));
+                EXPECT_TRUE(inkedAt(*frame()->view(), 250, 200));
+                EXPECT_TRUE(frame()->view()->isModified());
+                QKeyEvent down(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, 0, 0, 0,
+                               QStringLiteral("\x1a"));
+                QKeyEvent up(QEvent::KeyRelease, Qt::Key_Z, Qt::ControlModifier, 0, 0, 0);
+                QCoreApplication::sendEvent(canvas(), &down);
+                QCoreApplication::sendEvent(canvas(), &up);
+                return true;
+            },
+            [&] {
+                if (shapes() != 2) return false;
+                EXPECT_TRUE(inkedAt(*frame()->view(), 250, 100));
+                frame()->post(WM_COMMAND, kCommandExit, 0);
+                return true;
+            },
+        };
+        driver.start();
+        EXPECT_EQ(app.run(&programResources(), "", SW_SHOW), 0);
+        EXPECT_FALSE(driver.gaveUp);
+        EXPECT_EQ(driver.next, driver.steps.size());
+    }
+}
+
+TEST_F(ProgramOnQt, TwoFingersPanPinchAndTwistAndATouchpadScrollsWhileAWheelZooms) {
+    {
+        SketchApp app;
+        Driver driver;
+        const QPointingDevice screen(
+            QStringLiteral("test touch screen"), 4714, QInputDevice::DeviceType::TouchScreen,
+            QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 10, 0);
+        const QPointingDevice pen(
+            QStringLiteral("test pen"), 4715, QInputDevice::DeviceType::Stylus,
+            QPointingDevice::PointerType::Pen,
+            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+        auto frame = [&] { return app.mainFrame(); };
+        auto canvas = [&] { return qtHost.clientWidget(frame()->view()->handle()); };
+        auto view = [&] { return frame()->view()->page().viewTransform(); };
+        // Two fingers at a and b (client pixels).
+        auto fingers = [&](QEvent::Type type, QPointF a, QPointF b) {
+            const auto state = type == QEvent::TouchBegin ? QEventPoint::State::Pressed
+                               : type == QEvent::TouchEnd ? QEventPoint::State::Released
+                                                          : QEventPoint::State::Updated;
+            QList<QEventPoint> points{QEventPoint(1, state, a, canvas()->mapToGlobal(a)),
+                                      QEventPoint(2, state, b, canvas()->mapToGlobal(b))};
+            QTouchEvent e(type, &screen, Qt::NoModifier, points);
+            QCoreApplication::sendEvent(canvas(), &e);
+        };
+        auto finger = [&](QEvent::Type type, QPointF at) {
+            const auto state = type == QEvent::TouchBegin ? QEventPoint::State::Pressed
+                               : type == QEvent::TouchEnd ? QEventPoint::State::Released
+                                                          : QEventPoint::State::Updated;
+            QTouchEvent e(type, &screen, Qt::NoModifier,
+                          {QEventPoint(1, state, at, canvas()->mapToGlobal(at))});
+            QCoreApplication::sendEvent(canvas(), &e);
+        };
+        auto fingerStroke = [&](double y) {
+            finger(QEvent::TouchBegin, {100, y});
+            finger(QEvent::TouchUpdate, {150, y});
+            finger(QEvent::TouchUpdate, {200, y});
+            finger(QEvent::TouchEnd, {200, y});
+        };
+        auto shapes = [&] { return frame()->view()->page().shapes.count(); };
+        auto wheel = [&](QPoint pixels, QPoint angle, Qt::ScrollPhase phase) {
+            const QPointF at(200, 200);
+            QWheelEvent e(at, canvas()->mapToGlobal(at), pixels, angle, Qt::NoButton,
+                          Qt::NoModifier, phase, false);
+            QCoreApplication::sendEvent(canvas(), &e);
+        };
+        Transform3D before;
+        // Where the view puts a sketch point now, relative to where it put it
+        // before the gesture.
+        auto moved = [&](Vec3d window) {
+            const Vec3d sketch = before.inverse().apply(window);
+            const Vec3d now = view().apply(sketch);
+            return Vec3d{now.x - window.x, now.y - window.y, 0};
+        };
+        driver.steps = {
+            [&] { return frame() && frame()->view() && qtHost.isVisible(frame()->handle()); },
+            [&] {
+                before = view();
+                // A drag of both fingers by (30, 20).
+                fingers(QEvent::TouchBegin, {100, 100}, {200, 100});
+                fingers(QEvent::TouchUpdate, {130, 120}, {230, 120});
+                fingers(QEvent::TouchEnd, {130, 120}, {230, 120});
+                return true;
+            },
+            [&] {
+                const Vec3d d = moved({50, 50, 0});
+                EXPECT_NEAR(d.x, 30, 1e-6);
+                EXPECT_NEAR(d.y, 20, 1e-6);
+                EXPECT_EQ(shapes(), 0);  // nothing drawn
+                before = view();
+                // Apart to twice the distance about (150, 100): that point stays.
+                fingers(QEvent::TouchBegin, {100, 100}, {200, 100});
+                fingers(QEvent::TouchUpdate, {50, 100}, {250, 100});
+                fingers(QEvent::TouchEnd, {50, 100}, {250, 100});
+                return true;
+            },
+            [&] {
+                EXPECT_NEAR(moved({150, 100, 0}).x, 0, 1e-6);
+                EXPECT_NEAR(moved({250, 100, 0}).x, 100, 1e-6);  // 100 from the centre, now 200
+                before = view();
+                // A quarter turn clockwise about (150, 150).
+                fingers(QEvent::TouchBegin, {100, 150}, {200, 150});
+                fingers(QEvent::TouchUpdate, {150, 100}, {150, 200});
+                fingers(QEvent::TouchEnd, {150, 100}, {150, 200});
+                return true;
+            },
+            [&] {
+                const Vec3d d = moved({200, 150, 0});  // right of the centre goes below it
+                EXPECT_NEAR(d.x, -50, 1e-4);           // the turn's sine and cosine in floats
+                EXPECT_NEAR(d.y, 50, 1e-4);
+                before = view();
+                // A touchpad's scroll pans; a wheel's notch zooms about the centre.
+                wheel({-12, 30}, {-36, 90}, Qt::ScrollUpdate);
+                return true;
+            },
+            [&] {
+                const Vec3d d = moved({50, 50, 0});
+                EXPECT_NEAR(d.x, -12, 1e-6);
+                EXPECT_NEAR(d.y, 30, 1e-6);
+                before = view();
+                wheel({}, {0, 120}, Qt::NoScrollPhase);
+                return true;
+            },
+            [&] {
+                EXPECT_NEAR(view().col0.x / before.col0.x, 4, 1e-9);
+                before = view();
+                // The palm: fingers on the screen while the pen is near do nothing.
+                const QPointF at(300, 300);
+                QTabletEvent hover(QEvent::TabletMove, &pen, at, canvas()->mapToGlobal(at), 0, 0, 0,
+                                   0, 0, 0, Qt::NoModifier, Qt::NoButton, Qt::NoButton);
+                QCoreApplication::sendEvent(canvas(), &hover);
+                fingers(QEvent::TouchBegin, {100, 100}, {200, 100});
+                fingers(QEvent::TouchUpdate, {130, 120}, {230, 120});
+                fingers(QEvent::TouchEnd, {130, 120}, {230, 120});
+                return true;
+            },
+            [&] {
+                EXPECT_EQ(view(), before);
+                fingerStroke(300);  // nor does one finger draw then
+                return true;
+            },
+            [&] {
+                EXPECT_EQ(shapes(), 0);
+                // The pen goes away.
+                QTabletEvent away(QEvent::TabletLeaveProximity, &pen, {}, {}, 0, 0, 0, 0, 0, 0,
+                                  Qt::NoModifier, Qt::NoButton, Qt::NoButton);
+                QCoreApplication::sendEvent(QCoreApplication::instance(), &away);
+                return true;
+            },
+            [&] {
+                // Once the pen has been away for half a second, one finger draws.
+                static int ticks = 0;
+                if (++ticks < 20) return false;
+                fingerStroke(350);
+                return true;
+            },
+            [&] {
+                if (shapes() != 1) return false;
+                EXPECT_EQ(view(), before);
                 frame()->post(WM_COMMAND, kCommandExit, 0);
                 return true;
             },

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "canvas/canvas_view.h"
 #include "framework/platform/bitmap.h"
@@ -56,18 +57,23 @@ class PenTest : public HeadlessTest {
     }
 
     // A pen sample at a client point (pressure 0..1), queued.
-    void queuePen(uint32_t buttons, double x, double y, double pressure) {
+    void queuePen(uint32_t buttons, double x, double y, double pressure, bool eraser = false) {
         const Rect c = host.clientRect(view.handle());
         const double m = kTabletMargin;
         const auto X = uint32_t(std::lround((x + m) / (c.right + 2 * m) * kTabletExtent));
         const auto Y =
             uint32_t(std::lround((c.bottom + m - y) / (c.bottom + 2 * m) * kTabletExtent));
         host.tabletSample(inside(view).tabletContext, buttons, X, Y,
-                          uint32_t(std::lround(pressure * kTabletPressureScale)));
+                          uint32_t(std::lround(pressure * kTabletPressureScale)), eraser);
     }
     // The same, processed.
     void pen(uint32_t buttons, double x, double y, double pressure) {
         queuePen(buttons, x, y, pressure);
+        pump();
+    }
+    // A sample of the pen's eraser end, processed.
+    void eraser(uint32_t buttons, double x, double y, double pressure) {
+        queuePen(buttons, x, y, pressure, true);
         pump();
     }
     void press(MouseButton b, int x, int y, Modifiers mods = {}) {
@@ -153,6 +159,54 @@ TEST_F(PenTest, RadiiFollowPressureOnlyWhenSensedAndNothingIsAddedAtPressureZero
     pen(kTip, 200, 200, 0);
     pen(kTip, 240, 200, 0);  // hovering with the tip reported down
     EXPECT_EQ(pointCount(view.page().current), 0);
+}
+
+TEST_F(PenTest, EachPressureCurveKeepsItsRadiiInItsBoundsAndMediumIsThePressureAsReported) {
+    // One stroke whose pressure rises from 0.1 to 1, drawn under each curve.
+    auto radiiUnder = [&](PressureCurve curve, double y) {
+        view.setPressureCurve(curve);
+        for (int i = 0; i <= 18; ++i)
+            pen(kTip, 100 + 20 * i, y, 0.1 + 0.05 * i);
+        pen(0, 460, y, 0);
+        std::vector<double> radii;
+        const Shape shape = view.page().shapeForDrawing(view.page().shapes.count() - 1);
+        for (const StrokePoint& p : shape.groups[0].strokes[0].points)
+            radii.push_back(p.radius);
+        return radii;
+    };
+    const double size = inside(view).penSize;
+    struct Bounds {
+        PressureCurve curve;
+        double thinnest, widest;  // times the pen size, with the 0.05 of every radius
+    };
+    const Bounds bounds[] = {{PressureCurve::soft, std::sqrt(0.1) + 0.05, 1.05},
+                             {PressureCurve::medium, 0.15, 1.05},
+                             {PressureCurve::firm, 0.01 + 0.05, 1.05},
+                             {PressureCurve::minimumWidth, 0.325 + 0.05, 1.05}};
+    std::vector<std::vector<double>> all;
+    double y = 40;
+    for (const Bounds& b : bounds) {
+        const std::vector<double> radii = radiiUnder(b.curve, y += 40);
+        ASSERT_GE(radii.size(), 12u);
+        for (double r : radii) {
+            EXPECT_GE(r, b.thinnest * size - 1e-3) << pressureCurveName(b.curve);
+            EXPECT_LE(r, b.widest * size + 1e-3) << pressureCurveName(b.curve);
+        }
+        all.push_back(radii);
+    }
+    // The same samples: soft is wider than medium, and medium wider than
+    // firm, everywhere below full pressure.
+    for (std::size_t i = 0; i + 1 < all[1].size() && i < all[0].size() && i < all[2].size(); ++i) {
+        EXPECT_GE(all[0][i], all[1][i]);
+        EXPECT_GE(all[1][i], all[2][i]);
+    }
+    // Medium is the linear mapping the pen always had: the radius is the
+    // reported pressure (on its 1024 steps) plus 0.05, times the pen size.
+    const std::vector<double>& medium = all[1];
+    for (std::size_t i = 0; i < medium.size(); ++i) {
+        const double p = medium[i] / size - 0.05;
+        EXPECT_NEAR(p * kTabletPressureScale, std::round(p * kTabletPressureScale), 1e-3);
+    }
 }
 
 TEST_F(PenTest, SmoothingTakesAQuarterOfASlowStepAndAJumpOfSixteenPixelsWhole) {
@@ -561,6 +615,37 @@ std::string firstDifference(const PixelBuffer& a, const PixelBuffer& b) {
     return "";
 }
 
+TEST_F(PenTest, WhileTheTipIsDownTheInkReachesTheNewestSampleAndNoFurther) {
+    // Preview ink, mostly opaque, within a pixel of a point.
+    auto inkedNear = [&](double x, double y) {
+        const PixelBuffer& preview = inside(view).buffers.preview();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (preview.row(int(y) + dy)[4 * (int(x) + dx) + 3] >= 0x80) return true;
+        return false;
+    };
+    auto newest = [&] { return lastPointOf(view.page().shapeForDrawing(-1)); };
+    // The mouse, at 12-pixel steps: the ink ends at the pointer.
+    press(MouseButton::left, 100, 100);
+    for (int x = 112; x <= 196; x += 12) {
+        move(x, 100);
+        EXPECT_TRUE(inkedNear(x, 100)) << x;
+        EXPECT_FALSE(inkedNear(x + 8, 100)) << x;  // the pen is 10 wide: 5 each side of the line
+    }
+    // Turning sharply.
+    move(196, 160);
+    EXPECT_TRUE(inkedNear(196, 160));
+    release(MouseButton::left, 196, 160);
+
+    // The pen: the ink reaches the newest point it stored.
+    for (int x = 100; x <= 220; x += 12) {
+        pen(kTip, x, 300, 0.5);
+        if (pointCount(view.page().current) < 2) continue;
+        EXPECT_TRUE(inkedNear(newest().x, newest().y)) << x;
+    }
+    pen(0, 220, 300, 0);
+}
+
 TEST_F(PenTest, AfterEveryStrokeThatEndsAShapeTheWindowShowsExactlyAFullRedraw) {
     // Strokes of the mouse and the pen in any colours and widths, partly
     // outside the window, at every level, sometimes with an insertion point
@@ -701,6 +786,70 @@ TEST_F(PenTest, TheTimerRepeatsItsCommand) {
     host.advance(kCanvasTimerPeriodMs);
     pump();
     EXPECT_EQ(scale(), 0.5);
+}
+
+// ---- The eraser end ---------------------------------------------------------
+
+TEST_F(PenTest, TheEraserRemovesWhatItCrossesInOneUndoStepShowingItFadedWhileItMoves) {
+    mouseLine(100, 300, 100);  // crossed
+    mouseLine(100, 300, 200);  // crossed, while the lasso tool is active
+    mouseLine(100, 300, 300);  // passed by closer than its own width, never touched
+    // A shape of two strokes at the group level, one of which is crossed.
+    inside(view).sketch.editLevel = EditLevel::Group;
+    mouseLine(400, 600, 100);
+    mouseLine(400, 600, 200);
+    view.execute("stroke end");
+    inside(view).sketch.editLevel = EditLevel::Shape;
+    view.execute("stroke end");
+    ASSERT_EQ(view.page().shapes.count(), 4);
+    const int undoSteps = inside(view).history.undoCount();
+    inside(view).sketch.shapes[2].selected = 1;  // a selection does not stop it
+    view.setTool(Tool::select);
+    inside(view).modified = false;
+
+    // Down through the first two lines and across to the two-stroke shape;
+    // the eraser's disc is 0.55 x 10 pixels at half pressure.
+    eraser(kTip, 150, 60, 0.5);
+    eraser(kTip, 150, 240, 0.5);
+    eraser(kTip, 150, 280, 0.5);  // 20 pixels from the third line's centre
+    eraser(kTip, 500, 150, 0.5);
+    eraser(kTip, 500, 60, 0.5);
+    EXPECT_EQ(inside(view).interactionMode, InteractionMode::erase);
+    // Nothing has gone yet: what will go shows faded, over the paper.
+    EXPECT_EQ(view.page().shapes.count(), 4);
+    const PixelBuffer& preview = inside(view).buffers.preview();
+    auto previewAt = [&](int x, int y) {
+        uint32_t v;
+        std::memcpy(&v, preview.row(y) + 4 * x, 4);
+        return v;
+    };
+    EXPECT_GT(previewAt(200, 100) >> 24, 150u);
+    for (int shift : {0, 8, 16})
+        EXPECT_GE((previewAt(200, 100) >> shift) & 0xFF, 0xF0u);  // the paper's white
+    EXPECT_EQ(previewAt(200, 300), 0u);
+
+    eraser(0, 500, 60, 0);
+    EXPECT_EQ(inside(view).interactionMode, InteractionMode::none);
+    ASSERT_EQ(view.page().shapes.count(), 2);
+    EXPECT_NEAR(view.page().shapeForDrawing(0).groups[0].strokes[0].points[0].y, 300, 1e-3);
+    ASSERT_EQ(view.page().shapes[1].groups.count(), 1);  // the other stroke stays
+    EXPECT_TRUE(view.isModified());
+    EXPECT_EQ(inside(view).history.undoCount(), undoSteps + 1);
+
+    host.keyDown('Z', {.control = true});
+    host.keyUp('Z', {.control = true});
+    pump();
+    EXPECT_EQ(view.page().shapes.count(), 4);
+    EXPECT_EQ(view.page().shapes[3].groups.count(), 2);
+
+    // An eraser that touches nothing takes no undo step and leaves the
+    // page as it was.
+    inside(view).modified = false;
+    eraser(kTip, 650, 450, 0.5);
+    eraser(kTip, 680, 450, 0.5);
+    eraser(0, 680, 450, 0);
+    EXPECT_EQ(view.page().shapes.count(), 4);
+    EXPECT_FALSE(view.isModified());
 }
 
 // ---- Touch beside the pen --------------------------------------------------
