@@ -258,6 +258,12 @@ void readBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void warnNothing(png_structp, png_const_charp) {}
 
+// A damaged file is refused without a word on standard error: the caller
+// says what it could not read.
+[[noreturn]] void failQuietly(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
 // Everything libpng needs across its longjmp lives here, made before setjmp.
 struct Decoding {
     png_structp png = nullptr;
@@ -271,6 +277,11 @@ bool decodeInto(Decoding& d, ReadCursor& cursor, png_uint_32& width, png_uint_32
     if (setjmp(png_jmpbuf(d.png))) return false;
     png_set_read_fn(d.png, &cursor, readBytes);
     png_set_user_limits(d.png, kMaxReadPngSide, kMaxReadPngSide);
+    // A chunk says how long it is: a file of a few bytes may claim
+    // gigabytes of text, which libpng would allocate before reading on. The
+    // count of chunks kept is bounded too.
+    png_set_chunk_malloc_max(d.png, kMaxReadPngChunk);
+    png_set_chunk_cache_max(d.png, 256);
     png_read_info(d.png, d.info);
     width = png_get_image_width(d.png, d.info);
     height = png_get_image_height(d.png, d.info);
@@ -291,12 +302,29 @@ bool decodeInto(Decoding& d, ReadCursor& cursor, png_uint_32& width, png_uint_32
     return true;
 }
 
+// Every chunk the file lists lies inside it. libpng allocates a chunk's
+// claimed length before it reads the chunk, so a few bytes claiming
+// gigabytes would cost that much memory before the file ends.
+bool chunksFit(const unsigned char* bytes, std::size_t size) {
+    constexpr std::size_t kSignature = 8, kFraming = 12;  // length, type, CRC
+    std::size_t at = kSignature;
+    while (size >= at + kFraming) {
+        const std::size_t length = std::size_t(bytes[at]) << 24 | std::size_t(bytes[at + 1]) << 16 |
+                                   std::size_t(bytes[at + 2]) << 8 | std::size_t(bytes[at + 3]);
+        if (length > size - at - kFraming) return false;
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
+        at += kFraming + length;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool decodePng(const unsigned char* bytes, std::size_t size, PixelBuffer& picture,
                std::vector<PngText>& texts) {
+    if (!chunksFit(bytes, size)) return false;
     Decoding d;
-    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, warnNothing);
+    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failQuietly, warnNothing);
     if (!d.png) return false;
     d.info = png_create_info_struct(d.png);
     if (!d.info) return false;

@@ -61,9 +61,10 @@ std::vector<unsigned char> withPngText(const std::vector<unsigned char>& png,
 // The largest side a PNG may have to be read: bounds the memory a file
 // from elsewhere may make the reader take.
 inline constexpr int kMaxReadPngSide = 4096;
+// The most one chunk other than the picture's may take once read (its text
+// inflated included).
+inline constexpr std::size_t kMaxReadPngChunk = std::size_t(1) << 20;
 
-// FIXME: the reader takes files other programs wrote into the thumbnail
-// cache, and no fuzz target drives it yet.
 // Reads a PNG of any kind into a 32-bit RGB picture (transparency laid on
 // white paper) and its text chunks (tEXt, and zTXt and iTXt without
 // language). False, with nothing changed, for bytes that are no complete
