@@ -331,8 +331,9 @@ void MainFrame::showPageOverview() {
     // As paging: the page is left only through the save query, and one
     // that cannot be read is reported and the open page stays.
     const std::string target = book + "/" + names[std::size_t(overview.chosen())];
-    if (target == currentFile_ || !saveQuery() || !fileExists(target)) return;
-    if (loadPage(target)) currentFile_ = target;
+    // A page gone since the overview listed it is reported as unreadable.
+    if (target == currentFile_ || !saveQuery()) return;
+    if (loadPage(target)) setCurrentFile(target);
 }
 
 void MainFrame::firstOrLastPage(bool last) {

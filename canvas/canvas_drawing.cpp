@@ -48,10 +48,14 @@ void CanvasView::rasterRedraw() {
 
 void CanvasView::showMovedView(const Transform3D& change) {
     // The view moves the selected shapes instead, and the platform's
-    // picture is drawn by the platform.
+    // picture is drawn by the platform. A stroke or an eraser under way
+    // keeps its ink in the preview, which only a full redraw moves with it.
     if (platformRendering || !isValid() || sketch.selectedShapeCount() > 0 ||
         change == Transform3D::identity())
         return;
+    const bool inking =
+        interactionMode == InteractionMode::draw || interactionMode == InteractionMode::erase;
+    if (inking && strokeInProgress()) return;
     host::Host& h = host::instance();
     buffers.moveView({change.col0.x, change.col0.y, change.col1.x, change.col1.y,
                       change.translation.x, change.translation.y},

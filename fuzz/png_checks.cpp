@@ -35,7 +35,7 @@ std::string checkPngInput(const uint8_t* data, size_t size) {
         textBytes += t.key.size() + t.text.size();
     // Texts come from the file's chunks; zTXt and iTXt may inflate, but no
     // more than a chunk may take, and only so many chunks are kept.
-    if (textBytes > 256 * kMaxReadPngChunk) return "texts beyond the chunks' bounds";
+    if (textBytes > kMaxReadPngChunks * kMaxReadPngChunk) return "texts beyond the chunks' bounds";
 
     // What was read writes and reads back the same.
     std::vector<unsigned char> again = encodePng(picture);

@@ -281,7 +281,7 @@ bool decodeInto(Decoding& d, ReadCursor& cursor, png_uint_32& width, png_uint_32
     // gigabytes of text, which libpng would allocate before reading on. The
     // count of chunks kept is bounded too.
     png_set_chunk_malloc_max(d.png, kMaxReadPngChunk);
-    png_set_chunk_cache_max(d.png, 256);
+    png_set_chunk_cache_max(d.png, kMaxReadPngChunks);
     png_read_info(d.png, d.info);
     width = png_get_image_width(d.png, d.info);
     height = png_get_image_height(d.png, d.info);

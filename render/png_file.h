@@ -62,8 +62,10 @@ std::vector<unsigned char> withPngText(const std::vector<unsigned char>& png,
 // from elsewhere may make the reader take.
 inline constexpr int kMaxReadPngSide = 4096;
 // The most one chunk other than the picture's may take once read (its text
-// inflated included).
-inline constexpr std::size_t kMaxReadPngChunk = std::size_t(1) << 20;
+// inflated included), and the most such chunks kept: a thumbnail's texts
+// are a few short lines.
+inline constexpr std::size_t kMaxReadPngChunk = std::size_t(64) << 10;
+inline constexpr int kMaxReadPngChunks = 32;
 
 // Reads a PNG of any kind into a 32-bit RGB picture (transparency laid on
 // white paper) and its text chunks (tEXt, and zTXt and iTXt without

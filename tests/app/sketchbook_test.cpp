@@ -558,9 +558,15 @@ TEST_F(SketchbookTest, TheOverviewOpensTheChosenPageAsPagingDoes) {
                 press({VK_HOME, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT,
                        VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RETURN}),
                 answerBox(IDOK, &report), titled("p-5.wnk (5 of 40)"),
-                // End and Return open the last page; Esc closes without a change.
-                overview, press({VK_END, VK_RETURN}), titled("p-40.wnk (40 of 40)"), overview,
-                press({VK_HOME, VK_ESCAPE}), titled("p-40.wnk (40 of 40)")},
+                // End and Return open the last page, which this window then
+                // holds as paging would; Esc closes without a change.
+                overview, press({VK_END, VK_RETURN}), titled("p-40.wnk (40 of 40)"),
+                [&](MainFrame&) {
+                    PageLock other(pageLockFolder());
+                    EXPECT_FALSE(other.take((book() / "p-40.wnk").string()));
+                    EXPECT_TRUE(other.take((book() / "p-5.wnk").string()));
+                },
+                overview, press({VK_HOME, VK_ESCAPE}), titled("p-40.wnk (40 of 40)")},
                "\"" + (book() / "p-5.wnk").string() + "\"");
     unsetenv("XDG_CACHE_HOME");
     EXPECT_NE(report.find("p-13.wnk cannot be opened"), std::string::npos) << report;

@@ -22,8 +22,7 @@ TEST(PngCorpus, StoredInputsAndDamagedCopiesPassTheFuzzChecks) {
         std::ifstream in(entry.path(), std::ios::binary);
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                          std::istreambuf_iterator<char>());
-        EXPECT_EQ(checks::checkPngInput(bytes.data(), bytes.size()), "")
-            << entry.path().filename();
+        EXPECT_EQ(checks::checkPngInput(bytes.data(), bytes.size()), "") << entry.path().filename();
         PixelBuffer picture;
         std::vector<PngText> texts;
         read += decodePng(bytes.data(), bytes.size(), picture, texts);
