@@ -566,7 +566,19 @@ TEST_F(SketchbookTest, TheOverviewOpensTheChosenPageAsPagingDoes) {
                     EXPECT_FALSE(other.take((book() / "p-40.wnk").string()));
                     EXPECT_TRUE(other.take((book() / "p-5.wnk").string()));
                 },
-                overview, press({VK_HOME, VK_ESCAPE}), titled("p-40.wnk (40 of 40)")},
+                overview, press({VK_HOME, VK_ESCAPE}), titled("p-40.wnk (40 of 40)"),
+                // A wheel that turns smoothly, a third of a notch at a time
+                // towards the user: three make a row down (six columns).
+                overview,
+                [this](MainFrame&) {
+                    host.keyDown(VK_HOME);
+                    host.keyUp(VK_HOME);
+                    for (int i = 0; i < 3; ++i)
+                        host.wheel(-40, {100, 100});
+                    host.keyDown(VK_RETURN);
+                    host.keyUp(VK_RETURN);
+                },
+                titled("p-7.wnk (7 of 40)")},
                "\"" + (book() / "p-5.wnk").string() + "\"");
     unsetenv("XDG_CACHE_HOME");
     EXPECT_NE(report.find("p-13.wnk cannot be opened"), std::string::npos) << report;
