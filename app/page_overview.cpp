@@ -1,10 +1,12 @@
 #include "app/page_overview.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/platform/graphics.h"
 #include "framework/text/path_names.h"
 #include "host/dialogs.h"
+#include "host/host.h"
 #include "host/keys.h"
 #include "host/messages.h"
 #include "host/window_style.h"
@@ -157,7 +159,10 @@ bool PageOverview::collectThumbnails() {
         // Pages are few enough that a search costs less than a map's upkeep.
         for (Cell& cell : cells_) {
             if (cell.path != done.page) continue;
-            cell.state = done.thumbnail.state;
+            // A page the worker could not draw (gone, or no memory for it)
+            // shows as one that cannot be read, never as waiting for ever.
+            cell.state = done.thumbnail.state == ThumbnailState::missing ? ThumbnailState::failed
+                                                                         : done.thumbnail.state;
             cell.picture = std::move(done.thumbnail.picture);
             cell.asked = false;
             changed = true;
@@ -180,6 +185,18 @@ host::Rect PageOverview::cellRect(int index) const {
     const int column = index % columns_;
     return {column * kCellWidth, row * kCellHeight, (column + 1) * kCellWidth,
             (row + 1) * kCellHeight};
+}
+
+void PageOverview::turnWheel(double delta) {
+    if (!std::isfinite(delta)) return;
+    // A turn the other way starts afresh.
+    if ((delta > 0 && wheelTurn_ < 0) || (delta < 0 && wheelTurn_ > 0)) wheelTurn_ = 0;
+    wheelTurn_ += delta;
+    const double rows = std::trunc(wheelTurn_ / 120);
+    if (rows == 0) return;
+    wheelTurn_ -= rows * 120;
+    const double most = double(cells_.size());
+    select(selected_ - columns_ * int(std::clamp(rows, -most, most)));
 }
 
 int PageOverview::cellAt(int x, int y) const {
@@ -228,9 +245,17 @@ host::LResult PageOverview::windowProc(std::uint32_t message, host::WParam wPara
             collectThumbnails();
             return 0;
         case host::WM_MOUSEWHEEL:
-            // A notch moves the choice a row, up for a turn away.
-            select(selected_ - columns_ * (host::wheelDelta(wParam) / 120));
+            // A notch (120) moves the choice a row, up for a turn away; a
+            // wheel that turns smoothly sends less, which adds up.
+            turnWheel(host::wheelDelta(wParam));
             return 0;
+        case host::WM_GESTURE: {
+            // A touchpad's or touch screen's scrolling: a cell's height of
+            // pan is a row, the paper moving down (a pan downwards) up.
+            host::ViewGesture g;
+            if (host::instance().viewGesture(wParam, g)) turnWheel(g.panY * 120 / kCellHeight);
+            return 0;
+        }
         case host::WM_LBUTTONDOWN: {
             const int index = cellAt(host::pointX(lParam), host::pointY(lParam));
             if (index < 0) return 0;
@@ -276,7 +301,10 @@ void PageOverview::paintCell(host::DeviceContext& dc, int index) {
     if (index == selected_) fill(dc, r, h.systemColour(host::COLOR_HIGHLIGHT));
     const host::Rect picture{r.left + kGap, r.top + kGap, r.left + kGap + kNormalThumbnailSide,
                              r.top + kGap + kNormalThumbnailSide};
-    if (cell.state == ThumbnailState::fresh && !cell.picture.isEmpty()) {
+    // A picture larger than the cell's is never drawn over its neighbours.
+    if (cell.state == ThumbnailState::fresh && !cell.picture.isEmpty() &&
+        cell.picture.width() <= kNormalThumbnailSide &&
+        cell.picture.height() <= kNormalThumbnailSide) {
         const PixelBuffer& p = cell.picture;
         const host::PixelView view{
             const_cast<std::uint8_t*>(p.row(0)), p.width(), p.height(), p.stride(), 32, nullptr};

@@ -2,14 +2,14 @@
 // The page overview (View > Pages, F6): the pages of the Sketchbook as
 // thumbnails in the order of paging, each page's name (its date and time)
 // under it, the open page framed. The arrows, Page Up and Page Down, Home
-// and End and the wheel move the choice; Return or a double click takes
-// it, Esc closes. It runs modally over the main window, which opens the
-// chosen page afterwards.
+// and End and the wheel (or a touchpad's scrolling) move the choice;
+// Return or a double click takes it, Esc closes. It runs modally over the
+// main window, which opens the chosen page afterwards.
 //
 // Thumbnails come from the desktop's cache; those missing or stale are
 // drawn by a ThumbnailWorker, and only for pages in sight, so a Sketchbook
 // of a thousand pages opens as fast as one of twenty. A page that cannot be
-// read shows a plain frame.
+// read, or is gone, shows a plain frame.
 
 #include <memory>
 #include <string>
@@ -64,6 +64,9 @@ class PageOverview : public ktPopup {
     void scrollTo(int topRow);
     // Asks the worker for the pages in sight that lack a thumbnail.
     void askForVisible();
+    // Adds a wheel's turn (120 a notch, up for positive) and moves the
+    // choice a row for each whole notch so far.
+    void turnWheel(double delta);
     int cellAt(int x, int y) const;
     host::Rect cellRect(int index) const;
     void paintCell(host::DeviceContext& dc, int index);
@@ -79,6 +82,7 @@ class PageOverview : public ktPopup {
     int lastClickCell_ = -1;
     std::int64_t lastClickTime_ = -1000000;
     bool timerOn_ = false;
+    double wheelTurn_ = 0;  // what the wheel turned short of a notch
     std::unique_ptr<ThumbnailWorker> worker_;
 };
 

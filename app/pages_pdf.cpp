@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <system_error>
 
 #include "canvas/vector_drawing.h"
 #include "framework/text/path_names.h"
 #include "model/drawing_fit.h"
+#include "model/safe_save.h"
 #include "model/sketch_file.h"
 #include "model/temporary_files.h"
 
@@ -66,66 +68,75 @@ host::PrintSettings pdfPaper(const std::string& output) {
 PdfOutcome writePagesPdf(host::Host& host, const std::vector<PdfSource>& sources,
                          const std::string& output) {
     PdfOutcome outcome;
-    std::error_code code;
-    if (fs::exists(output, code) && !fs::is_regular_file(output, code)) {
-        outcome.error = output + " is not a regular file";
-        return outcome;
-    }
-    const fs::path target(output);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string temporary = (folder / newTemporaryName()).string();
-
-    // One page read at a time. The document begins with the first page
-    // that can be read, so a PDF of none is never begun, and it replaces
-    // the old file only once complete.
-    std::unique_ptr<host::PrinterContext> printer;
-    for (const PdfSource& source : sources) {
-        Sketch read;
-        const Sketch* page = source.drawing;
-        if (!page) {
-            const ReadResult result = loadSketchFile(source.path, read);
-            if (!result) {
-                outcome.skipped.push_back(source.path + ": " + result.error);
-                continue;
+    // The print job writes a file of its own choosing by name; the safe
+    // save then copies it into place, so that the PDF is saved as a sketch
+    // is: a link kept and the file it points to replaced, a link to nothing
+    // or anything but a regular file refused before a page is drawn, the
+    // old file's permissions kept, the new one flushed before the rename.
+    const fs::path folder =
+        fs::path(output).has_parent_path() ? fs::path(output).parent_path() : fs::path(".");
+    const std::string drawn = (folder / newTemporaryName()).string();
+    const SaveResult saved = safeSave(output, SaveCompression::None, [&](ByteStream& out) {
+        // One page read at a time. The document begins with the first page
+        // that can be read, so a PDF of none is never begun.
+        std::unique_ptr<host::PrinterContext> printer;
+        for (const PdfSource& source : sources) {
+            Sketch read;
+            const Sketch* page = source.drawing;
+            if (!page) {
+                const ReadResult result = loadSketchFile(source.path, read);
+                if (!result) {
+                    outcome.skipped.push_back(source.path + ": " + result.error);
+                    continue;
+                }
+                page = &read;
             }
-            page = &read;
-        }
-        const bool first = !printer;
-        if (first) {
-            host::PrintSettings paper = pdfPaper(temporary);
-            paper.orientation = orientationFor(*page);
-            printer = host.createPrinterContext(paper);
-            if (!printer) {
-                outcome.error = "the PDF writer cannot be had";
-                return outcome;
+            const bool first = !printer;
+            if (first) {
+                host::PrintSettings paper = pdfPaper(drawn);
+                paper.orientation = orientationFor(*page);
+                printer = host.createPrinterContext(paper);
+                if (!printer) {
+                    outcome.error = "the PDF writer cannot be had";
+                    return false;
+                }
+                errno = 0;
+                if (printer->startDocument(std::string(fileNameOf(output))) < 1) {
+                    outcome.error = output + ": " + reasonOf(errno);
+                    return false;
+                }
             }
-            errno = 0;
-            if (printer->startDocument(std::string(fileNameOf(output))) < 1) {
+            if (!drawPage(host, *printer, *page, first)) {
                 outcome.error = output + ": " + reasonOf(errno);
-                break;
+                return false;
             }
+            ++outcome.pagesWritten;
         }
-        if (!drawPage(host, *printer, *page, first)) {
+        if (!printer) {
+            outcome.error = "no page could be read";
+            return false;
+        }
+        if (printer->endDocument() < 1) {
             outcome.error = output + ": " + reasonOf(errno);
-            break;
+            return false;
         }
-        ++outcome.pagesWritten;
-    }
-    if (!printer) {
-        outcome.error = "no page could be read";
-        return outcome;
-    }
-    if (outcome.error.empty() && printer->endDocument() < 1)
-        outcome.error = output + ": " + reasonOf(errno);
-    printer.reset();
-    if (outcome.error.empty()) {
-        fs::rename(temporary, target, code);
-        if (code) outcome.error = output + ": " + code.message();
-    }
-    if (!outcome.error.empty()) {
-        fs::remove(temporary, code);
-        outcome.pagesWritten = 0;
-    }
+        printer.reset();
+        std::ifstream in(drawn, std::ios::binary);
+        char chunk[64 * 1024];
+        while (in) {
+            in.read(chunk, sizeof chunk);
+            if (in.gcount() > 0) out.write(chunk, int32_t(in.gcount()));
+        }
+        if (in.bad() || !in.eof()) {
+            outcome.error = output + ": the PDF writer's file cannot be read back";
+            return false;
+        }
+        return true;
+    });
+    std::error_code code;
+    fs::remove(drawn, code);
+    if (!saved && outcome.error.empty()) outcome.error = saved.error;
+    if (!outcome.error.empty()) outcome.pagesWritten = 0;
     return outcome;
 }
 

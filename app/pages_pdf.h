@@ -38,7 +38,10 @@ struct PdfOutcome {
 host::PrintSettings pdfPaper(const std::string& output);
 
 // Writes the sources into the PDF file `output` through the host's print
-// jobs, replacing it once the new one is complete.
+// jobs, replacing it once the new one is complete by the safe save
+// (model/safe_save.h): a link stays a link to the file replaced, the mode
+// is kept, and a link to nothing or anything but a regular file is
+// refused.
 PdfOutcome writePagesPdf(host::Host& host, const std::vector<PdfSource>& sources,
                          const std::string& output);
 

@@ -82,8 +82,13 @@ void MainFrame::exportPdf() {
         if (!report.empty()) report += "\n\n";
         report += outcome.pagesWritten > 0 ? "These pages cannot be read and are left out:"
                                            : "These pages cannot be read:";
-        for (const std::string& page : outcome.skipped)
-            report += "\n" + page;
+        // A box of a few lines, however many pages of a large Sketchbook
+        // are left out.
+        constexpr std::size_t kListed = 10;
+        for (std::size_t i = 0; i < outcome.skipped.size() && i < kListed; ++i)
+            report += "\n" + outcome.skipped[i];
+        if (outcome.skipped.size() > kListed)
+            report += format("\nand %d more", int(outcome.skipped.size() - kListed)).c_str();
     }
     if (!report.empty())
         messageBox(

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ constexpr off_t kMaxThumbnailBytes = 4 << 20;
 
 bool plainInUri(unsigned char c) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-    return std::string_view("-._~!$&'()*+,;=:@/").find(char(c)) != std::string_view::npos;
+    return std::string_view("-._~!$&'()*+,=:@/").find(char(c)) != std::string_view::npos;
 }
 
 // Makes the folder and those above it that are missing, each for its owner
@@ -71,8 +72,10 @@ bool writeAtomically(const std::string& path, const std::vector<unsigned char>& 
     return ok;
 }
 
+// Reads a regular file of at most kMaxThumbnailBytes. Anything else under
+// the name (a FIFO, a device, a link) is refused without waiting on it.
 bool readSmallFile(const std::string& path, std::vector<unsigned char>& bytes) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat s {};
     bool ok = fstat(fd, &s) == 0 && S_ISREG(s.st_mode) && s.st_size > 0 &&
@@ -93,11 +96,15 @@ bool readSmallFile(const std::string& path, std::vector<unsigned char>& bytes) {
 }
 
 // The picture of a cache file whose URI and time of change are the page's.
+// A picture larger than the normal size is none of a normal thumbnail's:
+// it counts as missing and the page is drawn again.
 bool readEntry(const std::string& path, const std::string& uri, std::int64_t mtime,
                PixelBuffer& picture) {
     std::vector<unsigned char> bytes;
     std::vector<PngText> texts;
     if (!readSmallFile(path, bytes) || !decodePng(bytes.data(), bytes.size(), picture, texts))
+        return false;
+    if (picture.width() > kNormalThumbnailSide || picture.height() > kNormalThumbnailSide)
         return false;
     bool uriMatches = false;
     bool mtimeMatches = false;
@@ -184,14 +191,24 @@ Thumbnail cachedThumbnail(const std::string& page, const ThumbnailFiles& files) 
 Thumbnail drawThumbnail(const std::string& page, const ThumbnailFiles& files,
                         BandWorkers& workers) {
     Thumbnail made;
-    // The time is taken before the page is read: a page changed meanwhile
-    // leaves a thumbnail that is stale at once, never one that looks fresh.
-    made.mtime = pageMtime(page);
-    if (made.mtime < 0) return made;
+    struct stat before {};
+    if (stat(page.c_str(), &before) != 0) return made;
+    made.mtime = std::int64_t(before.st_mtim.tv_sec);
+    // The cache knows a page's time only to the second: an entry for a page
+    // changed in this second (or later, by its clock) could look fresh
+    // after a second change within it, and one for a page changed while it
+    // was read would be of neither version. Such a page is drawn and shown
+    // but nothing of it is written to the cache.
+    auto unchanged = [&] {
+        struct stat after {};
+        return stat(page.c_str(), &after) == 0 && after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+               after.st_mtim.tv_nsec == before.st_mtim.tv_nsec && after.st_size == before.st_size &&
+               after.st_ino == before.st_ino && before.st_mtim.tv_sec < std::int64_t(time(nullptr));
+    };
     Sketch sketch;
     if (!loadSketchFile(page, sketch)) {
         made.state = ThumbnailState::failed;
-        if (!files.failure.empty()) writeFailure(files, made.mtime);
+        if (!files.failure.empty() && unchanged()) writeFailure(files, made.mtime);
         return made;
     }
     fitDrawingInto(sketch, kNormalThumbnailSide, kNormalThumbnailSide);
@@ -199,7 +216,7 @@ Thumbnail drawThumbnail(const std::string& page, const ThumbnailFiles& files,
                            workers))
         return made;
     made.state = ThumbnailState::fresh;
-    if (!files.normal.empty())
+    if (!files.normal.empty() && unchanged())
         writeAtomically(files.normal, withPngText(encodePng(made.picture, workers),
                                                   entryTexts(files, made.mtime)));
     return made;

@@ -26,7 +26,7 @@ namespace penwick {
 inline constexpr int kNormalThumbnailSide = 128;
 
 // "file://" and the absolute path, bytes other than letters, digits and
-// -._~!$&'()*+,;=:@/ written as %XX (upper-case hex).
+// -._~!$&'()*+,=:@/ written as %XX (upper-case hex), as GLib writes it.
 std::string fileUri(std::string_view absolutePath);
 
 // $XDG_CACHE_HOME/thumbnails when it is set to an absolute path, else
@@ -59,14 +59,17 @@ struct Thumbnail {
 std::int64_t pageMtime(const std::string& page);
 
 // What the cache holds for the page: its thumbnail when one of this time
-// of change and URI is there, a failure when this program's entry for it
-// is, else missing.
+// of change and URI, no larger than the normal size, is there; a failure
+// when this program's entry for it is; else missing. Only regular files of
+// at most 4 MiB are read from the cache.
 Thumbnail cachedThumbnail(const std::string& page, const ThumbnailFiles& files);
 
 // Reads the page, draws its thumbnail with Penwick's rasterizer on
 // `workers`, and writes it into the cache; a page that cannot be read gets
-// the failure entry instead. The answer holds what the cache now says,
-// also when the cache cannot be written.
+// the failure entry instead. Nothing is written for a page whose time of
+// change is this second (or later), or that changed while it was read. The
+// answer holds the page's picture (or failure) also when the cache is not
+// written.
 Thumbnail drawThumbnail(const std::string& page, const ThumbnailFiles& files, BandWorkers& workers);
 
 }  // namespace penwick

@@ -83,7 +83,10 @@ int exportPdf(const ExportArguments& a, char* program) {
                  a.output.c_str());
     return 1;
 #else
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Without a display, a platform inherited from a desktop session (xcb,
+    // wayland) would abort the toolkit: off screen it is then, always.
+    const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+    setenv("QT_QPA_PLATFORM", "offscreen", noDisplay ? 1 : 0);
     int argc = 1;
     char* argv[] = {program, nullptr};
     std::unique_ptr<host::Host> desktop = host::makeDesktopHost(argc, argv);

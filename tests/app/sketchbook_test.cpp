@@ -529,6 +529,23 @@ TEST_F(SketchbookTest, ExportAsPdfWritesEveryPageInOrderAndNamesTheUnreadableOne
     EXPECT_EQ(bytesOf(book() / "page-1.wnk"), before);
 }
 
+TEST_F(SketchbookTest, ExportAsPdfNamesAtMostTenPagesLeftOut) {
+    fs::create_directories(book());
+    writePage(book() / "page-1.wnk", 1);
+    for (int i = 2; i <= 13; ++i)
+        std::ofstream(book() / ("page-" + std::to_string(i) + ".wnk")) << "not a sketch";
+    host.scriptFileDialog({{(folder() / "book.pdf").string()}});
+    std::string report;
+    runProgram({[&](MainFrame& frame) { frame.post(WM_COMMAND, kCommandExportPdf, 0); },
+                answerBox(IDYES), answerBox(IDOK, &report)},
+               "\"" + (book() / "page-1.wnk").string() + "\"");
+    // Pages 2 to 11 named, 12 and 13 counted.
+    EXPECT_NE(report.find("page-11.wnk: not a Penwick sketch"), std::string::npos) << report;
+    EXPECT_EQ(report.find("page-12.wnk"), std::string::npos) << report;
+    EXPECT_NE(report.find("sketch and 2 more"), std::string::npos) << report;
+    EXPECT_TRUE(fs::exists(folder() / "book.pdf"));
+}
+
 TEST_F(SketchbookTest, TheOverviewOpensTheChosenPageAsPagingDoes) {
     fs::create_directories(book());
     for (int i = 1; i <= 40; ++i)
@@ -566,7 +583,19 @@ TEST_F(SketchbookTest, TheOverviewOpensTheChosenPageAsPagingDoes) {
                     EXPECT_FALSE(other.take((book() / "p-40.wnk").string()));
                     EXPECT_TRUE(other.take((book() / "p-5.wnk").string()));
                 },
-                overview, press({VK_HOME, VK_ESCAPE}), titled("p-40.wnk (40 of 40)")},
+                overview, press({VK_HOME, VK_ESCAPE}), titled("p-40.wnk (40 of 40)"),
+                // A wheel that turns smoothly, a third of a notch at a time
+                // towards the user: three make a row down (six columns).
+                overview,
+                [this](MainFrame&) {
+                    host.keyDown(VK_HOME);
+                    host.keyUp(VK_HOME);
+                    for (int i = 0; i < 3; ++i)
+                        host.wheel(-40, {100, 100});
+                    host.keyDown(VK_RETURN);
+                    host.keyUp(VK_RETURN);
+                },
+                titled("p-7.wnk (7 of 40)")},
                "\"" + (book() / "p-5.wnk").string() + "\"");
     unsetenv("XDG_CACHE_HOME");
     EXPECT_NE(report.find("p-13.wnk cannot be opened"), std::string::npos) << report;

@@ -13,6 +13,9 @@ book=()
 for i in $(seq 0 29); do
     page="$sketchbook/2026-11-01_09-$(printf %02d "$i")-00.wnk"
     cp "$source_dir/examples/${examples[i % 3]}.wnk" "$page"
+    # Saved when its name says: a page changed this very second is shown
+    # but not cached, since the cache knows times only to the second.
+    touch -d "2026-11-01 09:$(printf %02d "$i"):00" "$page"
     book+=("$page")
 done
 start_penwick main "${book[0]}"
