@@ -859,7 +859,9 @@ TEST_F(PenTest, TheEraserRemovesWhatItCrossesInOneUndoStepShowingItFadedWhileItM
 }
 
 TEST_F(PenTest, TheEraserKeepsItsMarksThroughAViewOrColourChangeAndDropsThemWhenStrokesMove) {
-    auto previewAlpha = [&](int x, int y) { return inside(view).buffers.preview().row(y)[4 * x + 3]; };
+    auto previewAlpha = [&](int x, int y) {
+        return inside(view).buffers.preview().row(y)[4 * x + 3];
+    };
     auto key = [&](int vk, Modifiers mods = {}) {
         host.keyDown(vk, mods);
         host.keyUp(vk, mods);
@@ -910,7 +912,7 @@ TEST_F(PenTest, TheEraserKeepsItsMarksThroughAViewOrColourChangeAndDropsThemWhen
     EXPECT_EQ(pointCount(view.page().shapes[1]), pointCount(b));
     EXPECT_EQ(pointCount(view.page().shapes[2]), pointCount(c));
     EXPECT_EQ(inside(view).history.undoCount(), steps - 1);
-    EXPECT_EQ(inside(view).buffers.previewDirty(), false);
+    EXPECT_FALSE(inside(view).buffers.previewDirty());
 }
 
 // ---- Touch beside the pen --------------------------------------------------
