@@ -29,6 +29,8 @@ void CanvasView::redrawAll(host::DeviceContext* dc, double scale) {
         platformRedraw();
     else
         rasterRedraw();
+    // The redraw emptied the preview.
+    if (!dc && interactionMode == InteractionMode::erase) showErasedFaded();
 }
 
 void CanvasView::rasterRedraw() {

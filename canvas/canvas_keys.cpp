@@ -234,9 +234,9 @@ const KeyBinding CanvasKeyActions::rows[] = {
     {'K', any, any, KeyGroup::colours, "black", [](V& v) { setColourAndShow(v, 0x000000); }},
     {'W', any, any, KeyGroup::colours, "white", [](V& v) { setColourAndShow(v, 0xFFFFFF); }},
     {'N', up, any, KeyGroup::colours, "no ink",
-     [](V& v) { v.sketch.current.colour = -1, v.edited(), v.invalidate(); }},
+     [](V& v) { v.sketch.current.colour = -1, v.editedInPlace(), v.invalidate(); }},
     {'N', down, any, KeyGroup::colours, "no fill",
-     [](V& v) { v.sketch.current.fillColour = -1, v.edited(), v.invalidate(); }},
+     [](V& v) { v.sketch.current.fillColour = -1, v.editedInPlace(), v.invalidate(); }},
     {'A', any, down, KeyGroup::editing, "select all",
      [](V& v) {
          v.sketch.selectAll(true);

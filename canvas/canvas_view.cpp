@@ -114,7 +114,9 @@ void CanvasView::applyView(Transform3D change) {
     if (change != Transform3D::identity()) sketch.applyWindowTransform(change);
     // The mean length of the images of the unit x and y axes.
     penSize *= (length(change.col0) + length(change.col1)) / 2;
-    markModified();
+    // Modified, but every stroke keeps its place.
+    modified = true;
+    editedInPlace();
     viewChanged = true;
     showMovedView(change);
 }
@@ -166,7 +168,7 @@ void CanvasView::setColour(int32_t c) {
     if (c == -1) c = sketch.current.colour;
     sketch.current.colour = c;
     sketch.current.fillColour = fillMode == 2 ? c : -1;
-    edited();
+    editedInPlace();
 }
 
 void CanvasView::mixColour(int32_t c) {

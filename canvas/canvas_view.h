@@ -202,6 +202,10 @@ class CanvasView : public ktWnd {
     uint32_t previousTabletButtons = 0;  // of the last tablet packet processed
     TabletCounts tabletCounts;
     std::int64_t editCount_ = 0;
+    // Grows with every edit but those that keep every stroke at its place
+    // (see editedInPlace): what the eraser marked by place still holds
+    // while it is equal.
+    std::int64_t structureCount_ = 0;
     bool grid_ = false;  // the grid shows over the picture on the screen
     PressureCurve pressureCurve_ = PressureCurve::medium;
 
@@ -213,7 +217,14 @@ class CanvasView : public ktWnd {
     // Counts a change of the page that does not (yet) mark it modified:
     // the pen's colours, the selection marks, a sample of a stroke under
     // way.
-    void edited() { ++editCount_; }
+    void edited() {
+        ++editCount_;
+        ++structureCount_;
+    }
+    // Counts a change that leaves every stroke at its place (shape, group
+    // and stroke numbers): the view, a selection moved with it, the pen's
+    // colours.
+    void editedInPlace() { ++editCount_; }
 
     // Pen and mouse (pen_input.cpp).
     void openTablet();
@@ -224,6 +235,13 @@ class CanvasView : public ktWnd {
     // moves, and leaves the page in one undo step when it lifts.
     void eraserPacket(bool touching, Vec3 p);
     void finishErasing();
+    // While the eraser touches, its strokes follow the page: taken again
+    // after a change that kept them at their places, the marks kept; taken
+    // afresh, the marks dropped, after any other. True when marks dropped.
+    bool followPageWhileErasing();
+    // After a full redraw (the preview empty): what the eraser marked
+    // shows faded again where the page now has it.
+    void showErasedFaded();
     StrokeEraser eraser_;
     void onMouseDown(host::WParam flags, host::LParam at);
     void onMouseMove(host::WParam flags, host::LParam at);

@@ -23,15 +23,25 @@
 // or dead zone; the disc's radius is the pen's at the sample's pressure):
 //
 //   mode        event                  condition      -> actions                        mode
-//   draw        eraser touches         -              -> "stroke end", take the page    erase
+//   draw        eraser touches         the pen's tip  -> "stroke end", take the page    erase
+//                                      was down
 //   other       eraser touches         -              -> take the page                  erase
-//   erase       eraser touches         page changed   -> take the page again            erase
+//   erase       eraser touches         strokes moved  -> drop the marks, full redraw,   erase
+//                                      to other places   take the page afresh
+//   erase       eraser touches         other edit     -> take the page again, marks     erase
+//                                      (view, colour)    kept by place
 //   erase       eraser touches         -              -> mark what the disc swept,      erase
 //                                                        shown faded
 //   erase       eraser lifts, or a     something      -> undo snapshot, the marked      none
-//               sample of the pen's    marked            strokes go, full redraw
-//               own end
+//               sample of the pen's    marked, no        strokes go, full redraw
+//               own end                stroke moved
+//   erase       the same               strokes moved  -> full redraw (marks unused)     none
 //   erase       the same               nothing marked -> -                              none
+//
+// "Strokes moved to other places": an edit other than a view change or a
+// colour (an undo, a deletion, a stroke), which may leave another stroke at
+// a marked place (structureCount_). A full redraw while erasing shows the
+// marks faded again.
 //
 // A pen without ink shows its fill: the whole shape is drawn again instead
 // of the newest piece. With the Select tool, the strokes the shape being
@@ -275,20 +285,21 @@ void CanvasView::eraserPacket(bool touching, Vec3 p) {
         return;
     }
     if (interactionMode != InteractionMode::erase) {
-        // A stroke of the pen's own end ends first, as when its tip lifts.
-        if (interactionMode == InteractionMode::draw) {
+        // A stroke of the pen's own end whose tip never lifted ends first,
+        // as when its tip lifts. (After a mouse stroke the mode is still
+        // draw, but that stroke has ended.)
+        if (interactionMode == InteractionMode::draw && (previousTabletButtons & kTipOnly) != 0) {
             tap_.pending = false;
             execute("stroke end");
         }
         interactionMode = InteractionMode::erase;
         eraser_.take(sketch);
         eraser_.takenAt = editCount_;
+        eraser_.structureAt = structureCount_;
         lastPoint = p;
-    } else if (eraser_.takenAt != editCount_) {
-        // The page changed under the eraser (a key, an undo): what it
-        // marked may be gone; it starts afresh on the page as it is.
-        eraser_.take(sketch);
-        eraser_.takenAt = editCount_;
+    } else if (followPageWhileErasing()) {
+        // What was shown faded shows as it is again.
+        redrawAll();
     }
     // The disc's radius is the pen's at this pressure.
     if (const auto r = tabletSampleRadius(p.z, penSize)) {
@@ -299,9 +310,46 @@ void CanvasView::eraserPacket(bool touching, Vec3 p) {
     lastPoint = p;
 }
 
+bool CanvasView::followPageWhileErasing() {
+    if (eraser_.structureAt != structureCount_) {
+        // An undo, a deletion, a stroke: a place may now hold another
+        // stroke, so the marks would remove what was never touched.
+        const bool dropped = eraser_.hasMarks();
+        eraser_.take(sketch);
+        eraser_.takenAt = editCount_;
+        eraser_.structureAt = structureCount_;
+        return dropped;
+    }
+    if (eraser_.takenAt != editCount_) {
+        // The view, the selection moved with it, a colour: the same strokes
+        // at the same places, perhaps elsewhere in the window.
+        eraser_.retake(sketch);
+        eraser_.takenAt = editCount_;
+    }
+    return false;
+}
+
+void CanvasView::showErasedFaded() {
+    if (eraser_.structureAt == structureCount_) {
+        // Taken again even without an edit, as a resize changes the window's
+        // fit; the full redraw costs more.
+        eraser_.retake(sketch);
+        eraser_.takenAt = editCount_;
+    } else {
+        followPageWhileErasing();  // the marks go; the preview is empty already
+    }
+    for (const Path& outline : eraser_.markedOutlines())
+        fillPathToPreview(outline, sketch.background, 1.0 - kErasedShows);
+}
+
 void CanvasView::finishErasing() {
     interactionMode = InteractionMode::none;
-    if (eraser_.hasMarks()) {
+    // Marks taken before an edit that moved strokes to other places name
+    // other strokes now: they go unused, and what they showed faded shows
+    // as it is.
+    if (eraser_.structureAt != structureCount_) {
+        if (eraser_.hasMarks()) redrawAll();
+    } else if (eraser_.hasMarks()) {
         history.takeSnapshot(sketch);
         sketch.removeStrokes(eraser_.marked());
         markModified();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "model/outline.h"
 
@@ -105,6 +106,27 @@ void StrokeEraser::take(const Sketch& sketch) {
             }
         }
     }
+}
+
+void StrokeEraser::retake(const Sketch& sketch) {
+    const std::vector<StrokeAddress> kept = std::move(marked_);
+    take(sketch);
+    // The strokes are taken in the order of their places.
+    for (const StrokeAddress& address : kept) {
+        const auto at = std::lower_bound(
+            strokes_.begin(), strokes_.end(), address,
+            [](const TakenStroke& s, const StrokeAddress& a) { return s.address < a; });
+        if (at == strokes_.end() || at->address != address || at->marked) continue;
+        at->marked = true;
+        marked_.push_back(address);
+    }
+}
+
+std::vector<Path> StrokeEraser::markedOutlines() const {
+    std::vector<Path> outlines;
+    for (const TakenStroke& stroke : strokes_)
+        if (stroke.marked) outlines.push_back(outlineOf(stroke));
+    return outlines;
 }
 
 bool StrokeEraser::touches(const Run& run, Vec2 a, Vec2 b, double radius) const {

@@ -8,7 +8,8 @@
 //
 // The eraser only marks while it moves; the marked strokes leave the page in
 // one step when it lifts (Sketch::removeStrokes), so one gesture is one undo
-// step.
+// step. A mark names a stroke by its place (shape, group, stroke): it holds
+// only while the page keeps its strokes at their places.
 
 #include <cstdint>
 #include <vector>
@@ -24,6 +25,10 @@ class StrokeEraser {
     // Takes the strokes of `sketch` (the shape being drawn included) as the
     // window shows them; every mark goes.
     void take(const Sketch& sketch);
+    // Takes the strokes again as the window now shows them (the view
+    // changed, or the selection moved), keeping the marks by place; for a
+    // page whose strokes are all where they were when it was taken.
+    void retake(const Sketch& sketch);
     // The strokes the disc of `radius` touches anywhere on its way from `a`
     // to `b` (window pixels) are marked; those not marked before are
     // answered with their outlines in window pixels, to be shown faded.
@@ -31,8 +36,12 @@ class StrokeEraser {
 
     const std::vector<StrokeAddress>& marked() const { return marked_; }
     bool hasMarks() const { return !marked_.empty(); }
-    // The edit count of the page when it was taken (see CanvasView).
+    // The outlines of the marked strokes in window pixels, as last taken.
+    std::vector<Path> markedOutlines() const;
+    // The page's edit count and structure count when it was taken (see
+    // CanvasView).
     std::int64_t takenAt = -1;
+    std::int64_t structureAt = -1;
 
   private:
     struct Run {

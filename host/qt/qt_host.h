@@ -219,6 +219,11 @@ class QtHost : public HostCore {
     bool fingersGestured_ = false;  // until every finger lifts
     bool fingerAsMouse_ = false;    // one finger is drawing as the mouse
     QPointF fingerAt_, fingerGlobal_;
+    // One finger is down, its press not yet sent: where and when it landed
+    // (the event's milliseconds).
+    bool fingerHeld_ = false;
+    QPointF fingerLandedAt_, fingerLandedGlobal_;
+    quint64 fingerLandedMs_ = 0;
 };
 
 }  // namespace host::qt

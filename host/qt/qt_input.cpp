@@ -274,7 +274,14 @@ bool QtHost::tabletEvent(CoreWindow& w, QEvent* event) {
     if (event->type() == QEvent::TabletPress) penAsMouse_ = !tablet;
     const bool asMouse = penAsMouse_ || !tablet;
     if (event->type() == QEvent::TabletRelease) penAsMouse_ = false;
-    if (asMouse) return false;
+    if (asMouse) {
+        // The eraser end must not draw: taken, and nothing comes of it.
+        if (isEraser(*e)) {
+            e->accept();
+            return true;
+        }
+        return false;
+    }
     PenSample sample;
     const double k = clientScale(w);
     sample.x = e->position().x() * k;

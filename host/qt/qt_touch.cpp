@@ -2,7 +2,8 @@
 // touchpad's pinch and twist, and its two-finger scrolling become view
 // gestures (WM_GESTURE); one finger on a touch screen is a mouse with its
 // left button, marked as made by a touch so that the palm rule can pass it
-// over.
+// over. That finger's press is held back until it has moved or stayed alone
+// for a moment, so that the first finger of two leaves no dot.
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QTouchEvent>
@@ -21,6 +22,11 @@ namespace {
 // A touchpad's scrolling without pixel distances, in pixels per step of the
 // wheel's 120.
 constexpr double kPixelsPerWheelStep = 40;
+// A finger alone on a touch screen draws once it has moved this far (in the
+// toolkit's pixels) or stayed alone this long; a second finger before then
+// makes a view gesture of both and nothing is drawn.
+constexpr double kFingerDrawsAfterPixels = 8;
+constexpr quint64 kFingerDrawsAfterMs = 100;
 
 Point pointOf(const QPointF& p) {
     const QPoint q = p.toPoint();
@@ -59,11 +65,20 @@ bool QtHost::touchEvent(CoreWindow& w, QEvent* event) {
         postInput(target, message, state.mouseFlags(), makeLParam(p.x, p.y), state,
                   pointOf(global));
     };
-    // A second finger ends what the first was drawing.
-    // FIXME: that stroke stays on the page; it could be taken back instead.
-    if (down.size() != 1 && fingerAsMouse_) {
-        finger(WM_LBUTTONUP, fingerAt_, fingerGlobal_);
-        fingerAsMouse_ = false;
+    if (down.size() != 1) {
+        // A lone finger lifted before its press was sent was a tap: its
+        // dot, as a click leaves one. Held back when a second finger came.
+        if (fingerHeld_ && down.empty() && event->type() != QEvent::TouchCancel) {
+            finger(WM_LBUTTONDOWN, fingerLandedAt_, fingerLandedGlobal_);
+            fingerAsMouse_ = true;
+        }
+        fingerHeld_ = false;
+        // A second finger that came late ends what the first was drawing.
+        // FIXME: that stroke stays on the page; it could be taken back instead.
+        if (fingerAsMouse_) {
+            finger(WM_LBUTTONUP, fingerAt_, fingerGlobal_);
+            fingerAsMouse_ = false;
+        }
     }
     if (down.size() == 2) {
         fingersGestured_ = true;
@@ -101,8 +116,26 @@ bool QtHost::touchEvent(CoreWindow& w, QEvent* event) {
         const QEventPoint& p = *down[0];
         fingerAt_ = surfaceOf(w).client->mapFromGlobal(p.globalPosition());
         fingerGlobal_ = p.globalPosition();
-        finger(fingerAsMouse_ ? WM_MOUSEMOVE : WM_LBUTTONDOWN, fingerAt_, fingerGlobal_);
-        fingerAsMouse_ = true;
+        if (fingerAsMouse_) {
+            finger(WM_MOUSEMOVE, fingerAt_, fingerGlobal_);
+        } else if (!fingerHeld_) {
+            // Its press waits: the finger may be the first of two.
+            fingerHeld_ = true;
+            fingerLandedAt_ = fingerAt_;
+            fingerLandedGlobal_ = fingerGlobal_;
+            fingerLandedMs_ = e->timestamp();
+        } else {
+            const QPointF d = fingerAt_ - fingerLandedAt_;
+            const quint64 now = e->timestamp();
+            if (std::hypot(d.x(), d.y()) >= kFingerDrawsAfterPixels ||
+                (now >= fingerLandedMs_ && now - fingerLandedMs_ >= kFingerDrawsAfterMs)) {
+                // A stroke, from where the finger landed.
+                fingerHeld_ = false;
+                fingerAsMouse_ = true;
+                finger(WM_LBUTTONDOWN, fingerLandedAt_, fingerLandedGlobal_);
+                finger(WM_MOUSEMOVE, fingerAt_, fingerGlobal_);
+            }
+        }
     }
     return true;
 }

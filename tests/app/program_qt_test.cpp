@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <QApplication>
@@ -381,6 +382,15 @@ TEST_F(ProgramOnQt, TwoFingersPanPinchAndTwistAndATouchpadScrollsWhileAWheelZoom
             QTouchEvent e(type, &screen, Qt::NoModifier, points);
             QCoreApplication::sendEvent(canvas(), &e);
         };
+        // Fingers each in its own state, in one event.
+        auto touch = [&](QEvent::Type type,
+                         std::initializer_list<std::tuple<int, QEventPoint::State, QPointF>> of) {
+            QList<QEventPoint> points;
+            for (const auto& [id, state, at] : of)
+                points.append(QEventPoint(id, state, at, canvas()->mapToGlobal(at)));
+            QTouchEvent e(type, &screen, Qt::NoModifier, points);
+            QCoreApplication::sendEvent(canvas(), &e);
+        };
         auto finger = [&](QEvent::Type type, QPointF at) {
             const auto state = type == QEvent::TouchBegin ? QEventPoint::State::Pressed
                                : type == QEvent::TouchEnd ? QEventPoint::State::Released
@@ -414,8 +424,13 @@ TEST_F(ProgramOnQt, TwoFingersPanPinchAndTwistAndATouchpadScrollsWhileAWheelZoom
             [&] { return frame() && frame()->view() && qtHost.isVisible(frame()->handle()); },
             [&] {
                 before = view();
-                // A drag of both fingers by (30, 20).
-                fingers(QEvent::TouchBegin, {100, 100}, {200, 100});
+                // A drag of both fingers by (30, 20), the first landing (and
+                // moving a little) before the second.
+                using S = QEventPoint::State;
+                touch(QEvent::TouchBegin, {{1, S::Pressed, {97, 100}}});
+                touch(QEvent::TouchUpdate, {{1, S::Updated, {100, 100}}});
+                touch(QEvent::TouchUpdate,
+                      {{1, S::Stationary, {100, 100}}, {2, S::Pressed, {200, 100}}});
                 fingers(QEvent::TouchUpdate, {130, 120}, {230, 120});
                 fingers(QEvent::TouchEnd, {130, 120}, {230, 120});
                 return true;
@@ -424,7 +439,8 @@ TEST_F(ProgramOnQt, TwoFingersPanPinchAndTwistAndATouchpadScrollsWhileAWheelZoom
                 const Vec3d d = moved({50, 50, 0});
                 EXPECT_NEAR(d.x, 30, 1e-6);
                 EXPECT_NEAR(d.y, 20, 1e-6);
-                EXPECT_EQ(shapes(), 0);  // nothing drawn
+                EXPECT_EQ(shapes(), 0);  // nothing drawn, not even a dot
+                EXPECT_EQ(inside(*frame()->view()).history.undoCount(), 0);
                 before = view();
                 // Apart to twice the distance about (150, 100): that point stays.
                 fingers(QEvent::TouchBegin, {100, 100}, {200, 100});

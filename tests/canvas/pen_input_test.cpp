@@ -200,12 +200,13 @@ TEST_F(PenTest, EachPressureCurveKeepsItsRadiiInItsBoundsAndMediumIsThePressureA
         EXPECT_GE(all[0][i], all[1][i]);
         EXPECT_GE(all[1][i], all[2][i]);
     }
-    // Medium is the linear mapping the pen always had: the radius is the
-    // reported pressure (on its 1024 steps) plus 0.05, times the pen size.
+    // Medium is the linear mapping the pen always had, sample by sample (the
+    // first sample only places the tip).
     const std::vector<double>& medium = all[1];
+    ASSERT_EQ(medium.size(), 18u);
     for (std::size_t i = 0; i < medium.size(); ++i) {
-        const double p = medium[i] / size - 0.05;
-        EXPECT_NEAR(p * kTabletPressureScale, std::round(p * kTabletPressureScale), 1e-3);
+        const double raw = std::lround((0.1 + 0.05 * double(i + 1)) * kTabletPressureScale);
+        EXPECT_NEAR(medium[i], *tabletSampleRadius(tabletPressure(raw, true), size), 1e-4) << i;
     }
 }
 
@@ -843,13 +844,75 @@ TEST_F(PenTest, TheEraserRemovesWhatItCrossesInOneUndoStepShowingItFadedWhileItM
     EXPECT_EQ(view.page().shapes[3].groups.count(), 2);
 
     // An eraser that touches nothing takes no undo step and leaves the
-    // page as it was.
+    // page as it was, also after a mouse stroke that left the shape open.
+    view.setTool(Tool::draw);
+    inside(view).sketch.editLevel = EditLevel::Group;
+    mouseLine(100, 140, 450);
+    const int32_t groups = view.page().currentGroupCount();
     inside(view).modified = false;
     eraser(kTip, 650, 450, 0.5);
     eraser(kTip, 680, 450, 0.5);
     eraser(0, 680, 450, 0);
     EXPECT_EQ(view.page().shapes.count(), 4);
+    EXPECT_EQ(view.page().currentGroupCount(), groups);
     EXPECT_FALSE(view.isModified());
+}
+
+TEST_F(PenTest, TheEraserKeepsItsMarksThroughAViewOrColourChangeAndDropsThemWhenStrokesMove) {
+    auto previewAlpha = [&](int x, int y) {
+        return inside(view).buffers.preview().row(y)[4 * x + 3];
+    };
+    auto key = [&](int vk, Modifiers mods = {}) {
+        host.keyDown(vk, mods);
+        host.keyUp(vk, mods);
+        pump();
+    };
+    mouseLine(100, 300, 100);  // A
+    mouseLine(100, 300, 300);  // B
+    const int undoSteps = inside(view).history.undoCount();
+
+    // A is marked; a colour and a pan come before the eraser goes on.
+    eraser(kTip, 150, 60, 0.5);
+    eraser(kTip, 150, 140, 0.5);
+    key('R');
+    key(VK_RIGHT);
+    const double dx = origin().x;
+    ASSERT_GT(dx, 20);
+    host.advance(4 * kCanvasTimerPeriodMs);  // the redraw after the pan
+    pump();
+    EXPECT_FALSE(inside(view).viewChanged);
+    EXPECT_GT(previewAlpha(int(200 + dx), 100), 150);  // A shows faded where it now is
+    // B where it now is, past where it was.
+    const int x = int(300 + dx / 2);
+    eraser(kTip, x, 260, 0.5);
+    eraser(kTip, x, 340, 0.5);
+    eraser(0, x, 340, 0);
+    EXPECT_EQ(view.page().shapes.count(), 0);
+    EXPECT_EQ(inside(view).history.undoCount(), undoSteps + 1);
+    key('Z', {.control = true});
+    ASSERT_EQ(view.page().shapes.count(), 2);
+
+    // C, then the first shape deleted: B and C are shapes 0 and 1.
+    mouseLine(100, 300, 400);
+    key('E');
+    key(VK_DELETE);
+    ASSERT_EQ(view.page().shapes.count(), 2);
+    const Shape b = view.page().shapes[0], c = view.page().shapes[1];
+    // The eraser marks B (shape 0); an undo brings A back as shape 0.
+    eraser(kTip, int(150 + dx), 260, 0.5);
+    eraser(kTip, int(150 + dx), 340, 0.5);
+    EXPECT_GT(previewAlpha(int(200 + dx), 300), 150);
+    const int steps = inside(view).history.undoCount();
+    key('Z', {.control = true});
+    ASSERT_EQ(view.page().shapes.count(), 3);
+    EXPECT_EQ(previewAlpha(int(200 + dx), 300), 0);  // B shows as it is
+    eraser(0, int(150 + dx), 340, 0);
+    // Nothing the eraser never touched went; the marks took no step.
+    ASSERT_EQ(view.page().shapes.count(), 3);
+    EXPECT_EQ(pointCount(view.page().shapes[1]), pointCount(b));
+    EXPECT_EQ(pointCount(view.page().shapes[2]), pointCount(c));
+    EXPECT_EQ(inside(view).history.undoCount(), steps - 1);
+    EXPECT_FALSE(inside(view).buffers.previewDirty());
 }
 
 // ---- Touch beside the pen --------------------------------------------------
