@@ -49,7 +49,7 @@ inline constexpr std::uintptr_t kCanvasTimer = 291;
 inline constexpr std::uint32_t kCanvasTimerPeriodMs = 25;
 // How long a view gesture rests before the picture moved with it is drawn
 // exactly.
-inline constexpr std::int64_t kViewRestMs = 50;
+inline constexpr std::int64_t kViewRestMs = 75;
 
 class CanvasView : public ktWnd {
   public:
