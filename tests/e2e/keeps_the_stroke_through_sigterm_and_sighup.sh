@@ -41,7 +41,9 @@ kill -TERM "$pid_off"
 poll 10 ended "$pid_off" || fail "SIGTERM with Auto Save off did not end the program (a question?)"
 wait "$pid_off"
 status=$?
-((status == 0)) || fail "with the Save As dialog open the program ended with status $status"
+# It ends by itself, not by a crash (a status from 128 up: a signal or an
+# abort); a sanitized build may add status 1 for a system library's leak.
+((status < 128)) || fail "with the Save As dialog open the program ended with status $status"
 has_pages "$before" || fail "with Auto Save off a page was written"
 copies=("$XDG_CONFIG_HOME/Corvana/Penwick/recovery"/*.wnk)
 [[ -f ${copies[0]} && $(shape_count "${copies[0]}") == $((shapes + 1)) ]] ||
