@@ -42,8 +42,16 @@ int32_t parseReal(std::string_view text, double& out) {
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     if (i >= text.size() || !isAsciiDigit(text[i])) return 0;
     double value = 0;
-    while (i < text.size() && isAsciiDigit(text[i]))
-        value = value * 10 + (text[i++] - '0');
+    // Integer digits beyond a double's range are counted, not added: an
+    // infinite value scaled back down by a negative exponent would give
+    // NaN (inf / inf) where the number is finite.
+    int64_t beyondRange = 0;
+    for (; i < text.size() && isAsciiDigit(text[i]); ++i) {
+        if (value < 1e300)
+            value = value * 10 + (text[i] - '0');
+        else
+            ++beyondRange;
+    }
     if (i < text.size() && text[i] == '.') {
         ++i;
         // Fraction digits beyond what a double can hold are read but not
@@ -57,20 +65,22 @@ int32_t parseReal(std::string_view text, double& out) {
             }
             ++i;
         }
-        value += fraction / std::pow(10.0, digits);
+        if (beyondRange == 0) value += fraction / std::pow(10.0, digits);
     }
+    int64_t exponent = beyondRange;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        int32_t exponent = 0;
-        int32_t used = parseInteger(text.substr(i + 1), exponent);
+        int32_t written = 0;
+        int32_t used = parseInteger(text.substr(i + 1), written);
         if (used > 0) {
             i += 1 + size_t(used);
-            if (value != 0) {
-                if (exponent >= 0)
-                    value *= std::pow(10.0, exponent);
-                else
-                    value /= std::pow(10.0, -double(exponent));
-            }
+            exponent += written;
         }
+    }
+    if (value != 0 && exponent != 0) {
+        if (exponent > 0)
+            value *= std::pow(10.0, double(exponent));
+        else
+            value /= std::pow(10.0, -double(exponent));
     }
     out = negative ? -value : value;
     return int32_t(i);

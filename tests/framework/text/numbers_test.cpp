@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace penwick;
 
@@ -66,6 +67,12 @@ TEST(Numbers, RealParserFormats) {
     EXPECT_EQ(d, 0.0);  // not NaN
     EXPECT_EQ(parseReal("1e400", d), 5);
     EXPECT_TRUE(std::isinf(d));
+    // More integer digits than a double's range, scaled back down: finite.
+    const std::string huge = "1" + std::string(400, '0') + ".5e-399";
+    EXPECT_EQ(parseReal(huge, d), int32_t(huge.size()));
+    EXPECT_DOUBLE_EQ(d, 10.0);
+    EXPECT_EQ(parseReal(std::string(400, '9') + "e-2147483648", d), 412);
+    EXPECT_EQ(d, 0.0);  // not NaN
     EXPECT_EQ(parseReal("1.000000000000000000000000000001", d), 32);
     EXPECT_DOUBLE_EQ(d, 1.0);
     EXPECT_EQ(readRealNumber("\t 7.25", d), 6);
