@@ -7,12 +7,14 @@ set -u
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$top" || exit 2
 
-# The one source outside host/qt/ that may include Qt and the Qt backend's
+# The sources outside host/qt/ that may include Qt and the Qt backend's
 # headers: the Qt side of the tablet-rate benchmark, which posts pen events
-# into Qt's queue as a tablet does. No host interface offers that, and none
-# should: it is a measurement, never a part of the program, and the rest of
-# that benchmark sees only the host interface (bench/qt_pen.h).
-qt_seams="bench/qt_pen.cpp"
+# into Qt's queue as a tablet does, and the outside probe that reads a few
+# of a window's pixels from the X server. No host interface offers those,
+# and none should: they are measurements, never a part of the program, and
+# the rest of the tablet benchmark sees only the host interface
+# (bench/qt_pen.h).
+qt_seams="bench/qt_pen.cpp bench/window_probe.cpp"
 qt_side() { [[ "$1" == host/qt/* || " $qt_seams " == *" $1 "* ]]; }
 
 # Layer of a source folder -> project folders its includes may name.
