@@ -12,17 +12,7 @@ screen_width=$4 screen_height=$5
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tests/e2e/lib.sh" "$build/app/penwick" "$build/tools/penwick-export" \
     "$build/tests/e2e/sketch_census" "$(cd "$here/../.." && pwd)"
-page="$work/heavy.wnk"
-"$build/tools/penwick-make-examples" --synthetic "$strokes" 20 "$width" "$height" "$page" ||
-    fail "the page could not be made"
-# The page covers the paper: the window is waited for, not its paper.
-"$penwick" "$page" >"$work/penwick-main.log" 2>&1 &
-started+=($!)
-shown() { w=$(largest_window "${started[-1]}"); [[ -n $w ]]; }
-poll 20 shown || fail "no penwick window appeared"
-sleep 2
-full_screen "$w"
-sleep 2
+start_penwick_on_synthetic_page "$strokes"
 eval "$(xdotool getwindowgeometry --shell "$w")"  # X, Y: the window's place
 for button in 3 2; do
     xdotool mousemove --window "$w" $((width / 3)) $((height / 2)) mousedown $button

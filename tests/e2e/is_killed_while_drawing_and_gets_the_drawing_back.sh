@@ -22,14 +22,7 @@ kill -KILL "$pid_first"
 poll 10 ended "$pid_first" || fail "the program outlived SIGKILL"
 has_pages 0 || fail "the killed program left $(page_count) pages"
 
-"$penwick" >"$work/penwick-second.log" 2>&1 &
-pid_second=$!
-started+=("$pid_second")
-# The offer is a small window, shown before or over the main window.
-poll 20 small_window "$pid_second" || fail "the next start offered nothing"
-focus "$box"
-xdotool key Return
-poll 20 has_pages 1 || fail "the drawing was not restored as a page"
+restore_offered_drawing
 page=$(pages)
 [[ $(shape_count "$page") == 2 ]] || fail "the restored page holds $(shape_count "$page") shapes"
 main_shown() { w=$(largest_window "$pid_second"); [[ -n $w ]] && titled "$w" "$(basename "$page") (1 of 1)"; }

@@ -199,6 +199,36 @@ draw_steadily() {
     done
 }
 
+# restore_offered_drawing: starts penwick again (pid_second), and Return at
+# the offer it makes (a small window, before or over the main window)
+# restores the drawing a killed program left as the only page.
+restore_offered_drawing() {
+    "$penwick" >"$work/penwick-second.log" 2>&1 &
+    pid_second=$!
+    started+=("$pid_second")
+    poll 20 small_window "$pid_second" || fail "the next start offered nothing"
+    focus "$box"
+    xdotool key Return
+    poll 20 has_pages 1 || fail "the drawing was not restored as a page"
+}
+
+# start_penwick_on_synthetic_page STROKES: penwick full screen on a page of
+# STROKES wavy strokes over the screen, made by penwick-make-examples
+# beside the export tool; sets w. The page covers the paper, so the window
+# is waited for, not its paper.
+start_penwick_on_synthetic_page() {
+    local page="$work/synthetic.wnk"
+    "$(dirname "$exporter")/penwick-make-examples" --synthetic "$1" 20 "$width" "$height" "$page" ||
+        fail "the page could not be made"
+    "$penwick" "$page" >"$work/penwick-main.log" 2>&1 &
+    started+=($!)
+    shown() { w=$(largest_window "${started[-1]}"); [[ -n $w ]]; }
+    poll 20 shown || fail "no penwick window appeared"
+    sleep 2
+    full_screen "$w"
+    sleep 2
+}
+
 # timed_moves WINDOW X Y: with the left button held from (X, Y), moves the
 # pointer right in steps, each time polling the capture until its pixels
 # change, and prints the median of those times.

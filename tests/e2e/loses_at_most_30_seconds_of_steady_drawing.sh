@@ -16,13 +16,7 @@ kill_ms=$(($(cat "$work/killed_at") - drawing_start))
 echo "${#stroke_ends[@]} strokes drawn before the kill at $kill_ms ms"
 ((${#stroke_ends[@]} >= 30)) || fail "only ${#stroke_ends[@]} strokes in 31 s: the drawing was not steady"
 
-"$penwick" >"$work/penwick-second.log" 2>&1 &
-pid_second=$!
-started+=("$pid_second")
-poll 20 small_window "$pid_second" || fail "the next start offered nothing"
-focus "$box"
-xdotool key Return
-poll 20 has_pages 1 || fail "the drawing was not restored as a page"
+restore_offered_drawing
 kept=$(shape_count "$(pages)")
 ((kept >= 1 && kept <= ${#stroke_ends[@]})) || fail "the restored page holds $kept shapes of ${#stroke_ends[@]} drawn"
 lost=$((kill_ms - stroke_ends[kept - 1]))
