@@ -1,10 +1,12 @@
 // The Qt host: painting inside Qt's paint events, the device contexts of
 // windows, images and the screen, fonts and icons.
 #include <QApplication>
+#include <QBackingStore>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QPaintEvent>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -101,6 +103,26 @@ class MemoryContext : public PainterContext {
     QImage image_;
 };
 
+// On X11 a paint is shown by the server reading the window's shared image,
+// and a paint over pixels it may not have read yet first waits for it: a
+// round trip to the server that lay between each pen sample and its ink,
+// since every piece of ink overlaps the last. Waited for as soon as the
+// loop is free, it is over before the next sample comes. The paint begun
+// here draws nothing.
+void awaitShownPaint(QWidget* client, const QRegion& painted) {
+    static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (!x11 || painted.isEmpty()) return;
+    const QRegion inWindow = painted.translated(client->mapTo(client->window(), QPoint()));
+    QTimer::singleShot(0, client, [client, inWindow] {
+        QBackingStore* store = client->backingStore();
+        if (!store || !client->isVisible() ||
+            client->window()->testAttribute(Qt::WA_TranslucentBackground))
+            return;
+        store->beginPaint(inWindow);
+        store->endPaint();
+    });
+}
+
 }  // namespace
 
 // ---- Painting ---------------------------------------------------------------
@@ -140,11 +162,13 @@ void QtHost::paintClient(CoreWindow& record, QPaintEvent* event) {
     again->painting = nullptr;
     again->paintContext.reset();
     again->dirty -= event->region();
-    if (!again->overlay.isNull() && again->client) {
+    if (!again->client) return;
+    if (!again->overlay.isNull()) {
         QPainter painter(again->client);
         painter.drawImage(0, 0, again->overlay);
         again->overlay = QImage();
     }
+    awaitShownPaint(again->client, event->region());
 }
 
 PaintRecord QtHost::beginPaint(Window window) {
