@@ -185,6 +185,10 @@ class Host : public ClipboardServices,
     // pixel of a back buffer is one pixel of a high-density screen. The
     // window rectangle stays in its parent's (or the screen's) units.
     virtual void setDevicePixels(Window window, bool on) = 0;
+    // With `on`, every paint of the window covers each pixel it is asked
+    // for (a window shown from a back buffer), so the toolkit draws nothing
+    // under it first.
+    virtual void setOpaquePaint(Window window, bool on) = 0;
 
     // ---- Painting and device contexts ----------------------------------
     // Marks all of the client area (rect null) or a rectangle of it as

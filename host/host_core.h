@@ -48,6 +48,7 @@ struct CoreWindow : WindowBasics {
     Point lastOrigin{-100000, -100000};   // as the last WM_MOVE reported it
     WParam lastSizeType = SIZE_RESTORED;  // as the last WM_SIZE reported it
     bool devicePixels = false;            // the client area in the display's own pixels
+    bool opaquePaint = false;             // paints cover every pixel asked for
     std::unique_ptr<NativeWindow> native;
 };
 
@@ -102,6 +103,7 @@ class HostCore : public Host {
     std::vector<std::string> droppedFiles(WParam drop) const final;
     void finishDrop(WParam drop) final;
     void setDevicePixels(Window window, bool on) final;
+    void setOpaquePaint(Window window, bool on) final;
 
     // ---- Objects -------------------------------------------------------
     Brush createSolidBrush(ColourRef colour) final;
@@ -174,6 +176,9 @@ class HostCore : public Host {
     // The client area's units changed (devicePixels); a host whose screens
     // have one pixel per unit has nothing to do.
     virtual void surfaceUnitsChanged(CoreWindow&) {}
+    // The window's paints came to cover, or no longer cover, every pixel
+    // (opaquePaint); a host that draws nothing under paints has nothing to do.
+    virtual void surfaceOpaqueChanged(CoreWindow&) {}
     // Geometry: the window rectangle (frame included; screen coordinates, or
     // the parent's client coordinates for children), the client size, and
     // the client area's origin in the same coordinates as the rectangle.

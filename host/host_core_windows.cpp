@@ -190,6 +190,13 @@ void HostCore::setDevicePixels(Window window, bool on) {
     if (find(window)) invalidate(window, nullptr, true);
 }
 
+void HostCore::setOpaquePaint(Window window, bool on) {
+    CoreWindow* w = find(window);
+    if (!w || w->opaquePaint == on) return;
+    w->opaquePaint = on;
+    surfaceOpaqueChanged(*w);
+}
+
 // ---- Geometry ---------------------------------------------------------------
 
 Rect HostCore::clientRect(Window window) const {

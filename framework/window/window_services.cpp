@@ -69,16 +69,15 @@ void ktWnd::releaseDC(host::DeviceContext* dc) {
 }
 
 void ktWnd::setBackBuffer(bool on, bool lowColour) {
-    if (!on) {
-        backBuffer_.reset();
-        return;
+    backBuffer_.reset();
+    if (on) {
+        auto buffer = std::make_shared<ktBitmap>();
+        host::Rect client = host::instance().clientRect(handle_);
+        if (buffer->create(client.width(), client.height(), lowColour ? 8 : 32))
+            backBuffer_ = std::move(buffer);
     }
-    auto buffer = std::make_shared<ktBitmap>();
-    host::Rect client = host::instance().clientRect(handle_);
-    if (buffer->create(client.width(), client.height(), lowColour ? 8 : 32))
-        backBuffer_ = std::move(buffer);
-    else
-        backBuffer_.reset();
+    // Shown from the buffer, every paint covers all it is asked for.
+    host::instance().setOpaquePaint(handle_, backBuffer_ != nullptr);
 }
 
 void ktWnd::resizeBackBuffer() {

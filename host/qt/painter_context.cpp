@@ -4,10 +4,15 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPaintEngine>
 #include <QScreen>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <utility>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "host/qt/qt_host.h"
 #include "host/qt/svg_recorder.h"
@@ -166,6 +171,63 @@ void PainterContext::fillPath() {
     if (recorder_) recorder_->fillPath(path, colour);
 }
 
+namespace {
+
+void setOpaque(std::uint32_t* pixels, int count) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+    for (; i + 4 <= count; i += 4) {
+        auto* four = reinterpret_cast<__m128i*>(pixels + i);
+        _mm_storeu_si128(four, _mm_or_si128(_mm_loadu_si128(four), alpha));
+    }
+#endif
+    for (; i < count; ++i)
+        pixels[i] |= 0xFF000000u;
+}
+
+}  // namespace
+
+// 32-bit pixels go straight into a surface of 32-bit pixels that the
+// painter only moves them onto, with the fourth byte set on the way: the
+// image copy and Qt's blit of it each took a tenth of a pan's step on a
+// whole window of a heavy page. Returns false where Qt must draw them.
+bool PainterContext::copyOpaque(int x, int y, const PixelView& pixels, const QRect& area) {
+    QPaintEngine* engine = painter_.paintEngine();
+    if (pixels.bitsPerPixel != 32 || !engine || engine->type() != QPaintEngine::Raster ||
+        painter_.opacity() != 1.0)
+        return false;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return false;
+    auto* surface = static_cast<QImage*>(device);
+    if (surface->format() != QImage::Format_RGB32 &&
+        surface->format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QTransform toDevice = painter_.deviceTransform();
+    if (toDevice.type() > QTransform::TxTranslate || toDevice.dx() != std::trunc(toDevice.dx()) ||
+        toDevice.dy() != std::trunc(toDevice.dy()))
+        return false;
+    const QPoint shift(int(toDevice.dx()), int(toDevice.dy()));
+    // Where the painter may draw, in the surface's pixels.
+    QRegion open = QRegion(area.translated(x, y));
+    if (painter_.hasClipping()) open &= painter_.clipRegion();
+    open = open.translated(shift) & QRect(QPoint(0, 0), surface->size());
+    const QPoint toPixels = QPoint(x, y) + shift;  // surface pixel of pixels' (0, 0)
+    for (const QRect& r : open) {
+        for (int row = r.top(); row <= r.bottom(); ++row) {
+            const std::uint8_t* from = pixels.bits +
+                                       std::size_t(row - toPixels.y()) * pixels.stride +
+                                       std::size_t(r.left() - toPixels.x()) * 4;
+            auto* to = reinterpret_cast<std::uint32_t*>(surface->scanLine(row)) + r.left();
+            // Copied, then set in place while the row is in the cache: a
+            // loop that did both at once could not assume the rows apart.
+            std::memcpy(to, from, std::size_t(r.width()) * 4);
+            setOpaque(to, r.width());
+        }
+    }
+    return true;
+}
+
 void PainterContext::drawPixels(int x, int y, const PixelView& pixels) {
     if (recorder_) {
         QImage whole = imageOf(pixels);
@@ -178,6 +240,7 @@ void PainterContext::drawPixels(int x, int y, const PixelView& pixels) {
     QRect area(0, 0, pixels.width, pixels.height);
     if (painter_.hasClipping())
         area &= painter_.clipBoundingRect().toAlignedRect().translated(-x, -y);
+    if (copyOpaque(x, y, pixels, area)) return;
     QImage image = imageOf(pixels, area);
     // Pixels are in the painter's units: logical ones (scaled up on a
     // high-density screen) unless the window works in device pixels, whose

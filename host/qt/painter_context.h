@@ -64,6 +64,7 @@ class PainterContext : public ContextWithObjects {
 
   private:
     bool brushColour(QColor& colour) const;
+    bool copyOpaque(int x, int y, const PixelView& pixels, const QRect& area);
 
     const QtHost& host_;
     DeviceCaps caps_;

@@ -132,6 +132,7 @@ class QtHost : public HostCore {
     void surfaceEnabledChanged(CoreWindow& window) override;
     void surfaceIconChanged(CoreWindow& window) override;
     void surfaceDropsChanged(CoreWindow& window) override;
+    void surfaceOpaqueChanged(CoreWindow& window) override;
     void setSurfaceGeometry(CoreWindow& window, const Rect& rect) override;
     Rect surfaceRect(const CoreWindow& window) const override;
     Point surfaceClientSize(const CoreWindow& window) const override;

@@ -210,6 +210,13 @@ void QtHost::surfaceDropsChanged(CoreWindow& w) {
     if (s.client) s.client->setAcceptDrops(w.acceptsFiles);
 }
 
+void QtHost::surfaceOpaqueChanged(CoreWindow& w) {
+    Surface& s = surfaceOf(w);
+    // Otherwise Qt fills the background under the client first: on a whole
+    // window of a heavy page, a tenth of each step of a pan.
+    if (s.client) s.client->setAttribute(Qt::WA_OpaquePaintEvent, w.opaquePaint);
+}
+
 // ---- Geometry ---------------------------------------------------------------
 
 void QtHost::setSurfaceGeometry(CoreWindow& w, const Rect& rect) {

@@ -183,6 +183,49 @@ TEST_F(QtHostTest, ChildWindowsSitInTheirParentsClientArea) {
     EXPECT_EQ(host_.focusWindow(), kNoWindow);
 }
 
+// A window shown from its own pixels lands at its place in its parent,
+// opaque whatever their fourth byte holds, and nothing is drawn under it.
+TEST_F(QtHostTest, OpaquePixelsLandAtTheirPlaceOnEverySurface) {
+    Window top = make(300, 200);
+    Window child = make(100, 50, WS_CHILD | WS_VISIBLE, top, 30, 40);
+    host_.setOpaquePaint(child, true);
+    EXPECT_TRUE(host_.clientWidget(child)->testAttribute(Qt::WA_OpaquePaintEvent));
+    std::vector<std::uint8_t> bits(std::size_t(100) * 50 * 4);
+    for (std::size_t i = 0; i < bits.size(); i += 4) {
+        const int x = int(i / 4 % 100);
+        bits[i] = std::uint8_t(x);  // blue tells the column
+        bits[i + 1] = 200;
+        bits[i + 2] = 0;
+        bits[i + 3] = 0x3C;  // not 0xFF: the surface must not show it
+    }
+    const PixelView view{bits.data(), 100, 50, 100 * 4, 32, nullptr};
+    Brush red = host_.createSolidBrush(rgb(255, 0, 0));
+    painter = [&](DeviceContext& dc) {
+        if (received.back().window == child) {
+            dc.drawPixels(0, 0, view);
+        } else {
+            dc.selectBrush(red);
+            dc.fillRect({0, 0, 300, 200});
+        }
+    };
+    host_.showWindow(top, SW_SHOW);
+    for (QImage::Format format :
+         {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_RGB888}) {
+        QImage surface(300, 200, format);
+        surface.fill(Qt::black);
+        host_.clientWidget(top)->render(&surface);
+        const QImage shown = surface.convertToFormat(QImage::Format_ARGB32);
+        SCOPED_TRACE(int(format));
+        EXPECT_EQ(shown.pixel(30, 40), qRgba(0, 200, 0, 255));
+        EXPECT_EQ(shown.pixel(129, 89), qRgba(0, 200, 99, 255));
+        EXPECT_EQ(shown.pixel(77, 60), qRgba(0, 200, 47, 255));
+        EXPECT_EQ(shown.pixel(29, 40), qRgba(255, 0, 0, 255));
+        EXPECT_EQ(shown.pixel(130, 89), qRgba(255, 0, 0, 255));
+        EXPECT_EQ(shown.pixel(129, 90), qRgba(255, 0, 0, 255));
+    }
+    host_.deleteBrush(red);
+}
+
 TEST_F(QtHostTest, PostedMessagesQueueAndSentOnesRunAtOnce) {
     Window w = make(100, 100);
     EXPECT_EQ(host_.sendMessage(w, WM_USER + 5, 1, 2), 42);
