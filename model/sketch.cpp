@@ -141,6 +141,11 @@ Shape Sketch::shapeForDrawing(int32_t index) const {
     return s;
 }
 
+RectF Sketch::shapeBoundsForDrawing(int32_t index) const {
+    const Shape& s = index < 0 || index >= shapes.count() ? current : shapes[index];
+    return bounds(s.groups, &viewTransform_);
+}
+
 Path Sketch::newestPieceForDrawing(int32_t piece) const {
     if (current.groups.isEmpty() || current.groups.last().strokes.isEmpty()) return Path{};
     const Stroke& last = current.groups.last().strokes.last();

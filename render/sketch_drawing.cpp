@@ -120,11 +120,13 @@ void addFigure(ShapeFigures& figures, Path&& path, uint32_t colour) {
 
 // What drawShape would fill for shape i, into `figures`.
 void buildFigures(const Sketch& sketch, int32_t i, int width, int height, ShapeFigures& figures) {
-    const Shape s = sketch.shapeForDrawing(i);
     figures.faded = isFadedShape(sketch, i);
-    const DrawnColours c = drawnColours(sketch, s, figures.faded);
-    const RectF b = bounds(s.groups);
+    // Tested before the shape is copied: of a page drawn into a strip that a
+    // moved view uncovered, most shapes lie outside it.
+    const RectF b = sketch.shapeBoundsForDrawing(i);
     if (b.right <= 0 || b.bottom <= 0 || float(width) < b.left || float(height) < b.top) return;
+    const Shape s = sketch.shapeForDrawing(i);
+    const DrawnColours c = drawnColours(sketch, s, figures.faded);
     for (const StrokeGroup& g : s.groups) {
         if (g.strokes.isEmpty()) continue;
         if (c.fillColour >= 0) {
