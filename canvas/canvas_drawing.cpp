@@ -63,6 +63,7 @@ void CanvasView::showMovedView(const Transform3D& change) {
                       change.translation.x, change.translation.y},
                      sketch);
     viewMovedAtMs_ = h.millisecondsSinceStart();
+    h.setTimer(handle(), kViewRestTimer, std::uint32_t(kViewRestMs));
     invalidate(h.clientRect(handle()), false);
     h.updateWindow(handle());
 }

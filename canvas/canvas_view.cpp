@@ -43,6 +43,7 @@ bool CanvasView::onCreate() {
 
 void CanvasView::onDestroy() {
     host::instance().killTimer(handle(), kCanvasTimer);
+    host::instance().killTimer(handle(), kViewRestTimer);
     if (tabletContext != host::kNoTablet) host::instance().closeTablet(tabletContext);
     tabletContext = host::kNoTablet;
 }
@@ -78,6 +79,15 @@ host::LResult CanvasView::windowProc(std::uint32_t message, host::WParam wParam,
             instance().setCursor(Cursor::cross);
             return 1;
         case WM_TIMER:
+            if (wParam == kViewRestTimer) {
+                instance().killTimer(handle(), kViewRestTimer);
+                // Set again at every step, it comes only once they stop.
+                if (viewChanged) {
+                    viewChanged = false;
+                    redrawAll();
+                }
+                return 0;
+            }
             if (wParam != kCanvasTimer) break;
             timerTick();
             return 0;

@@ -48,8 +48,10 @@ inline constexpr uint32_t kSmooth = 1u << 1;
 inline constexpr std::uintptr_t kCanvasTimer = 291;
 inline constexpr std::uint32_t kCanvasTimerPeriodMs = 25;
 // How long a view gesture rests before the picture moved with it is drawn
-// exactly.
-inline constexpr std::int64_t kViewRestMs = 75;
+// exactly: the rest's own timer, so that the exact picture shows well within
+// a tenth of a second of the last step even on a heavy page.
+inline constexpr std::uintptr_t kViewRestTimer = 292;
+inline constexpr std::int64_t kViewRestMs = 60;
 
 class CanvasView : public ktWnd {
   public:

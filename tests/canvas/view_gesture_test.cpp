@@ -62,6 +62,7 @@ class ViewGestureTest : public testing::HeadlessTest {
     // The buffers a full redraw of the page as it stands makes.
     void expectAFullRedrawsPixels(const char* when) {
         const CanvasBuffers& shown = inside(view).buffers;
+        EXPECT_FALSE(shown.moved()) << when << ": still the picture moved with the view";
         CanvasBuffers fresh;
         fresh.resize(shown.width(), shown.height());
         fresh.redraw(view.page());
@@ -82,9 +83,13 @@ class ViewGestureTest : public testing::HeadlessTest {
         host.mouseRelease(view.handle(), button, through.end()[-1]);
         pump();
     }
+    // The exact picture comes when the gesture rests, not at a later tick:
+    // the clock runs on in small steps, as a real one does.
     void rest() {
-        host.advance(kViewRestMs + kCanvasTimerPeriodMs);
-        pump();
+        for (std::int64_t ms = 0; ms < kViewRestMs; ms += 5) {
+            host.advance(5);
+            pump();
+        }
     }
 
     ktWnd frame_;
