@@ -1,6 +1,7 @@
 #include "framework/value/xml_reader.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -124,12 +125,16 @@ XmlNodeRef XmlReader::readComment() {
     return std::make_shared<XmlComment>(rest.substr(0, rest.size() >= 3 ? rest.size() - 3 : 0));
 }
 
-std::string_view XmlReader::readDeclaration() {
+std::optional<std::string_view> XmlReader::readDeclaration() {
     // The cursor stands after "<!". A document type with an internal subset
     // ("<!DOCTYPE a [ <!ELEMENT ...> ]>") runs to the "]" that ends the subset
     // and the ">" after it. The subset is taken only when it holds nothing but
     // markup declarations, comments, processing instructions and parameter
-    // entity references; anything else ends the declaration at the first ">".
+    // entity references. When it holds anything else, or has no end, there is
+    // no declaration (the cursor stays): whether the subset fails can turn on
+    // bytes past any end chosen for it (the first ">", say), bytes that the
+    // writer writes differently (quotes, entities, stray bytes in tags), so
+    // the written document could read a subset where this one read none.
     std::string_view rest = tokens_.rest();
     size_t gt = rest.find('>');
     size_t open = rest.find('[');
@@ -182,7 +187,7 @@ std::string_view XmlReader::readDeclaration() {
         if (next == std::string_view::npos) break;
         i = next;
     }
-    return upTo(">", nullptr);
+    return std::nullopt;
 }
 
 bool XmlReader::readAttributes(XmlElement& element) {
@@ -257,7 +262,15 @@ XmlReader::Piece XmlReader::readPiece(XmlNodeRef& node, ktString& endTagName) {
             return Piece::Node;
         }
         tokens_.skip(1);
-        node = std::make_shared<XmlDeclaration>(readDeclaration());
+        std::optional<std::string_view> declaration = readDeclaration();
+        if (!declaration) {
+            // A document type whose subset cannot be read is text, which
+            // writes back as "&lt;!DOCTYPE" and so never reads as one.
+            tokens_.setCursor(lt);
+            node = readTextFrom(1);
+            return Piece::Node;
+        }
+        node = std::make_shared<XmlDeclaration>(*declaration);
         return Piece::Node;
     }
     if (!rest.empty() && rest[0] == '/') {

@@ -7,13 +7,16 @@
 //
 // Names of elements and attributes are runs of name characters: a "<" that
 // no name follows is text, and a stray byte inside a tag is passed over, so
-// that what is read writes back to bytes that read the same again.
+// that what is read writes back to bytes that read the same again. For the
+// same reason a document type whose internal subset cannot be read to its
+// "]>" is text up to the next "<", not a declaration.
 //
 // Reading stops at the end of the text or at its first zero byte. The open
 // elements are kept on an explicit stack; elements nested deeper than
 // kMaxDepth are read as Unclosed start tags, so the trees it builds stay
 // shallow enough for every recursive walk over them.
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -50,7 +53,9 @@ class XmlReader {
     // A text node from the cursor up to the next "<" found after `skip` bytes.
     XmlNodeRef readTextFrom(size_t skip);
     XmlNodeRef readComment();
-    std::string_view readDeclaration();
+    // After "<!": the declaration's text, the cursor past its ">"; none for
+    // a document type whose internal subset cannot be read.
+    std::optional<std::string_view> readDeclaration();
     void consumeOptional(char c);
     // The length of the name at the cursor: a run of name characters, 0 when
     // the next byte cannot start a name.
