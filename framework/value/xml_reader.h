@@ -62,8 +62,22 @@ class XmlReader {
     int32_t nameLength() const;
     std::string_view upTo(std::string_view stop, bool* found);
 
+    // The first place at or after `from` where a pattern occurs (npos: none),
+    // from the last search for it.
+    struct NextMatch {
+        size_t from = std::string_view::npos;
+        size_t at = std::string_view::npos;
+    };
+    // Where `pattern` next occurs in the text at or after `from`; searches
+    // only what `match` does not already tell.
+    size_t nextMatch(NextMatch& match, std::string_view pattern, size_t from) const;
+
     std::string_view text_;
     ktTokenizer tokens_;
+    // For the internal subsets of document types: the places in the text
+    // where a scan of one has been, and where terminators were found.
+    std::vector<bool> scanned_;
+    NextMatch commentEnds_, instructionEnds_, semicolons_, singleQuote_, doubleQuote_;
     // Where the next "-->" lies (npos: none after the last search), so that
     // many unterminated comments are not searched again and again.
     size_t commentEnd_ = 0;

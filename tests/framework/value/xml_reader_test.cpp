@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "model/memory_stream.h"
@@ -156,6 +157,31 @@ TEST(XmlReader, ADocumentTypeWhoseSubsetDoesNotEndIsText) {
     EXPECT_EQ(roundTrip("<!DOCTYPE a [ x"), "&lt;!DOCTYPE a [ x");
     // Without a subset, a document type still ends at its first ">".
     EXPECT_EQ(roundTrip("<!DOCTYPE a>[<b/>"), "<!DOCTYPE a>[<b/>");
+}
+
+TEST(XmlReader, DocumentTypesWhoseSubsetsFailAreReadInOnePass) {
+    // A subset scan may run far before it fails, and every "<" after the
+    // failed document type is read again: the scans of the document types
+    // that follow must not go over the same bytes once more.
+    auto repeated = [](std::string_view piece, size_t bytes) {
+        std::string text;
+        while (text.size() < bytes)
+            text += piece;
+        return text;
+    };
+    const size_t size = 2 << 20;
+    const std::string texts[] = {
+        repeated("<!DOCTYPE [<!-- >", size),  // no "-->" anywhere after
+        repeated("<!DOCTYPE [%", size / 2) + ";" + repeated("<!A>", size / 2) + "x>",
+        repeated("<!DOCTYPE [", size),  // no ">" at all
+    };
+    for (const std::string& text : texts) {
+        const auto start = std::chrono::steady_clock::now();
+        std::string once = roundTrip(text);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        EXPECT_TRUE(once.starts_with("&lt;!DOCTYPE ["));
+        EXPECT_EQ(roundTrip(once), once);
+    }
 }
 
 TEST(XmlReader, TruncatedInputIsCutShort) {
