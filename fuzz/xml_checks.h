@@ -9,11 +9,6 @@
 //   output alone when they find no number, and agree with a plain reading of
 //   the digits they used.
 #pragma once
-// FIXME: fuzz/pending/xml_fuzzer-written-back-reads-differently (a
-// malformed document with two DOCTYPEs and stray "<?xm" runs) breaks "a
-// document written back reads the same the second time". The reader was
-// not changed when the hunt found it; the input waits there, outside the
-// corpus the suite replays, until the reader is mended.
 
 #include <cstddef>
 #include <cstdint>

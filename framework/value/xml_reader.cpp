@@ -1,6 +1,8 @@
 #include "framework/value/xml_reader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -87,6 +89,24 @@ std::string_view XmlReader::upTo(std::string_view stop, bool* found) {
     return rest.substr(0, at);
 }
 
+size_t XmlReader::nextMatch(NextMatch& match, std::string_view pattern, size_t from) const {
+    constexpr size_t npos = std::string_view::npos;
+    if (match.from != npos && from >= match.from && (match.at == npos || from <= match.at)) {
+        return match.at;
+    }
+    if (match.from != npos && from < match.from) {
+        // Only the bytes before the stretch already searched need a look.
+        size_t end = std::min(text_.size(), match.from + pattern.size() - 1);
+        size_t at = text_.substr(0, end).find(pattern, from);
+        match.from = from;
+        if (at != npos) match.at = at;
+        return match.at;
+    }
+    match.from = from;
+    match.at = text_.find(pattern, from);
+    return match.at;
+}
+
 XmlNodeRef XmlReader::readTextFrom(size_t skip) {
     std::string_view rest = tokens_.rest();
     const void* lt = std::memchr(rest.data() + skip, '<', rest.size() - skip);
@@ -124,23 +144,38 @@ XmlNodeRef XmlReader::readComment() {
     return std::make_shared<XmlComment>(rest.substr(0, rest.size() >= 3 ? rest.size() - 3 : 0));
 }
 
-std::string_view XmlReader::readDeclaration() {
+std::optional<std::string_view> XmlReader::readDeclaration() {
     // The cursor stands after "<!". A document type with an internal subset
     // ("<!DOCTYPE a [ <!ELEMENT ...> ]>") runs to the "]" that ends the subset
     // and the ">" after it. The subset is taken only when it holds nothing but
     // markup declarations, comments, processing instructions and parameter
-    // entity references; anything else ends the declaration at the first ">".
+    // entity references. When it holds anything else, or has no end, there is
+    // no declaration (the cursor stays): whether the subset fails can turn on
+    // bytes past any end chosen for it (the first ">", say), bytes that the
+    // writer writes differently (quotes, entities, stray bytes in tags), so
+    // the written document could read a subset where this one read none.
     std::string_view rest = tokens_.rest();
-    size_t gt = rest.find('>');
-    size_t open = rest.find('[');
-    if (open == std::string_view::npos || (gt != std::string_view::npos && gt < open) ||
-        !rest.starts_with("DOCTYPE")) {
+    size_t first = rest.find_first_of("[>");
+    if (first == std::string_view::npos || rest[first] == '>' || !rest.starts_with("DOCTYPE")) {
         return upTo(">", nullptr);
     }
-    auto skipQuotedUntil = [&rest](size_t i, char stop) {
+    // Positions in the text, for what is remembered from scan to scan: where
+    // a scan that failed passed, and where the next terminators lie. From a
+    // place in the subset the scan goes on the same way whichever document
+    // type it started at, so reaching a place that an earlier scan passed
+    // (one that failed: a subset that is read is passed over) fails at once,
+    // and no part of the text is scanned again and again.
+    const size_t base = size_t(rest.data() - text_.data());
+    if (scanned_.empty()) scanned_.resize(text_.size());
+    auto find = [&](NextMatch& match, std::string_view pattern, size_t from) {
+        size_t at = nextMatch(match, pattern, base + from);
+        return at == std::string_view::npos ? at : at - base;
+    };
+    auto skipQuotedUntil = [&](size_t i, char stop) {
         while (i < rest.size() && rest[i] != stop) {
             if (rest[i] == '"' || rest[i] == '\'') {
-                size_t close = rest.find(rest[i], i + 1);
+                size_t close = find(rest[i] == '"' ? doubleQuote_ : singleQuote_,
+                                    std::string_view(&rest[i], 1), i + 1);
                 if (close == std::string_view::npos) return std::string_view::npos;
                 i = close;
             } else if (rest[i] == '<') {
@@ -150,8 +185,10 @@ std::string_view XmlReader::readDeclaration() {
         }
         return i < rest.size() ? i : std::string_view::npos;
     };
-    size_t i = open + 1;
+    size_t i = first + 1;
     for (;;) {
+        if (i >= rest.size() || scanned_[base + i]) break;
+        scanned_[base + i] = true;
         while (i < rest.size() && isTextSpace(rest[i]))
             ++i;
         if (i >= rest.size()) break;
@@ -166,23 +203,23 @@ std::string_view XmlReader::readDeclaration() {
                 return rest.substr(0, after);
             }
         } else if (item.starts_with("<!--")) {
-            size_t close = item.find("-->", 4);
-            if (close != std::string_view::npos) next = i + close + 3;
+            size_t close = find(commentEnds_, "-->", i + 4);
+            if (close != std::string_view::npos) next = close + 3;
         } else if (item.starts_with("<?")) {
-            size_t close = item.find("?>", 2);
-            if (close != std::string_view::npos) next = i + close + 2;
+            size_t close = find(instructionEnds_, "?>", i + 2);
+            if (close != std::string_view::npos) next = close + 2;
         } else if (item.size() > 2 && item[1] == '!' && item[0] == '<' &&
                    (isAsciiUpper(item[2]) || isAsciiLower(item[2]))) {
             size_t close = skipQuotedUntil(i + 2, '>');
             if (close != std::string_view::npos) next = close + 1;
         } else if (item[0] == '%') {
-            size_t close = item.find(';');
-            if (close != std::string_view::npos) next = i + close + 1;
+            size_t close = find(semicolons_, ";", i + 1);
+            if (close != std::string_view::npos) next = close + 1;
         }
         if (next == std::string_view::npos) break;
         i = next;
     }
-    return upTo(">", nullptr);
+    return std::nullopt;
 }
 
 bool XmlReader::readAttributes(XmlElement& element) {
@@ -257,7 +294,15 @@ XmlReader::Piece XmlReader::readPiece(XmlNodeRef& node, ktString& endTagName) {
             return Piece::Node;
         }
         tokens_.skip(1);
-        node = std::make_shared<XmlDeclaration>(readDeclaration());
+        std::optional<std::string_view> declaration = readDeclaration();
+        if (!declaration) {
+            // A document type whose subset cannot be read is text, which
+            // writes back as "&lt;!DOCTYPE" and so never reads as one.
+            tokens_.setCursor(lt);
+            node = readTextFrom(1);
+            return Piece::Node;
+        }
+        node = std::make_shared<XmlDeclaration>(*declaration);
         return Piece::Node;
     }
     if (!rest.empty() && rest[0] == '/') {

@@ -7,13 +7,16 @@
 //
 // Names of elements and attributes are runs of name characters: a "<" that
 // no name follows is text, and a stray byte inside a tag is passed over, so
-// that what is read writes back to bytes that read the same again.
+// that what is read writes back to bytes that read the same again. For the
+// same reason a document type whose internal subset cannot be read to its
+// "]>" is text up to the next "<", not a declaration.
 //
 // Reading stops at the end of the text or at its first zero byte. The open
 // elements are kept on an explicit stack; elements nested deeper than
 // kMaxDepth are read as Unclosed start tags, so the trees it builds stay
 // shallow enough for every recursive walk over them.
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -50,15 +53,31 @@ class XmlReader {
     // A text node from the cursor up to the next "<" found after `skip` bytes.
     XmlNodeRef readTextFrom(size_t skip);
     XmlNodeRef readComment();
-    std::string_view readDeclaration();
+    // After "<!": the declaration's text, the cursor past its ">"; none for
+    // a document type whose internal subset cannot be read.
+    std::optional<std::string_view> readDeclaration();
     void consumeOptional(char c);
     // The length of the name at the cursor: a run of name characters, 0 when
     // the next byte cannot start a name.
     int32_t nameLength() const;
     std::string_view upTo(std::string_view stop, bool* found);
 
+    // The first place at or after `from` where a pattern occurs (npos: none),
+    // from the last search for it.
+    struct NextMatch {
+        size_t from = std::string_view::npos;
+        size_t at = std::string_view::npos;
+    };
+    // Where `pattern` next occurs in the text at or after `from`; searches
+    // only what `match` does not already tell.
+    size_t nextMatch(NextMatch& match, std::string_view pattern, size_t from) const;
+
     std::string_view text_;
     ktTokenizer tokens_;
+    // For the internal subsets of document types: the places in the text
+    // where a scan of one has been, and where terminators were found.
+    std::vector<bool> scanned_;
+    NextMatch commentEnds_, instructionEnds_, semicolons_, singleQuote_, doubleQuote_;
     // Where the next "-->" lies (npos: none after the last search), so that
     // many unterminated comments are not searched again and again.
     size_t commentEnd_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "model/memory_stream.h"
@@ -129,8 +130,58 @@ TEST(XmlReader, CommentsDeclarationsAndCdata) {
     EXPECT_EQ(doctype->kind(), XmlNode::kDeclaration);
     EXPECT_EQ(written(*doctype), subset);
     EXPECT_EQ(roundTrip(std::string(subset) + "<a/>"), std::string(subset) + "<a/>");
-    EXPECT_EQ(written(*readOne("<!DOCTYPE a [ <!ELEMENT a ANY>")),
-              "<!DOCTYPE a [ <!ELEMENT a ANY>");  // no end to the subset: the first ">"
+}
+
+TEST(XmlReader, ADocumentTypeWhoseSubsetDoesNotEndIsText) {
+    // The quote opened in the subset closes inside the tag of <b>, so the
+    // subset never reaches its "]>". Written back, that tag has double quotes
+    // and the quote runs on to the comment, where a "]>" waits: were the
+    // document type cut at its first ">", the written document would read a
+    // subset there and swallow <b>.
+    std::string_view text = "<!DOCTYPE a [<!ENTITY e 'v><b x='y' 'z><!-- 'c> ]> -->";
+    std::string once = roundTrip(text);
+    EXPECT_EQ(once, "&lt;!DOCTYPE a [<!ENTITY e 'v><b x=\"y\" z=\"\"><!-- 'c> ]> -->");
+    EXPECT_EQ(roundTrip(once), once);
+    XmlElement document("");
+    XmlReader reader(text);
+    reader.readDocument(document);
+    ASSERT_EQ(document.childCount(), 4);
+    ASSERT_NE(document.child(0)->asText(), nullptr);
+    EXPECT_EQ(document.child(0)->asText()->text(), "<!DOCTYPE a [");
+    EXPECT_EQ(static_cast<XmlDeclaration&>(*document.child(1)).text(), "ENTITY e 'v");
+    ASSERT_NE(document.child(2)->asElement(), nullptr);
+    EXPECT_EQ(document.child(2)->asElement()->name(), "b");
+    EXPECT_EQ(document.child(3)->kind(), XmlNode::kComment);
+    // A subset with no end at all, with or without a ">" after it.
+    EXPECT_EQ(roundTrip("<!DOCTYPE a [ <!ELEMENT a ANY>"), "&lt;!DOCTYPE a [ <!ELEMENT a ANY>");
+    EXPECT_EQ(roundTrip("<!DOCTYPE a [ x"), "&lt;!DOCTYPE a [ x");
+    // Without a subset, a document type still ends at its first ">".
+    EXPECT_EQ(roundTrip("<!DOCTYPE a>[<b/>"), "<!DOCTYPE a>[<b/>");
+}
+
+TEST(XmlReader, DocumentTypesWhoseSubsetsFailAreReadInOnePass) {
+    // A subset scan may run far before it fails, and every "<" after the
+    // failed document type is read again: the scans of the document types
+    // that follow must not go over the same bytes once more.
+    auto repeated = [](std::string_view piece, size_t bytes) {
+        std::string text;
+        while (text.size() < bytes)
+            text += piece;
+        return text;
+    };
+    const size_t size = 2 << 20;
+    const std::string texts[] = {
+        repeated("<!DOCTYPE [<!-- >", size),  // no "-->" anywhere after
+        repeated("<!DOCTYPE [%", size / 2) + ";" + repeated("<!A>", size / 2) + "x>",
+        repeated("<!DOCTYPE [", size),  // no ">" at all
+    };
+    for (const std::string& text : texts) {
+        const auto start = std::chrono::steady_clock::now();
+        std::string once = roundTrip(text);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        EXPECT_TRUE(once.starts_with("&lt;!DOCTYPE ["));
+        EXPECT_EQ(roundTrip(once), once);
+    }
 }
 
 TEST(XmlReader, TruncatedInputIsCutShort) {
