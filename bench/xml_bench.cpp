@@ -7,6 +7,10 @@
 // - UnclosedParse/MB: a file whose paragraphs never close, so that every
 //   element is Unclosed and hands its content to the document; xmllint
 //   rejects such a file, so only our own time is reported.
+// - FailedDocumentTypes/MB: document types whose internal subsets never
+//   end, one after another, in the three shapes that once made every later
+//   one scan the same bytes again; against ParseAndWrite's plain document
+//   of the same size.
 // Linearity shows as a steady MB/s across 1, 4 and 10 MB.
 
 #include <benchmark/benchmark.h>
@@ -113,7 +117,34 @@ void UnclosedParse(benchmark::State& state) {
     state.SetBytesProcessed(bytes * state.iterations());
 }
 
+std::string repeated(std::string_view piece, size_t bytes) {
+    std::string text;
+    while (text.size() < bytes)
+        text += piece;
+    return text;
+}
+
+std::string failedDocumentTypes(size_t bytes) {
+    return repeated("<!DOCTYPE [<!-- >", bytes / 3) +  // no "-->" after any of them
+           repeated("<!DOCTYPE [%", bytes / 6) + ";" + repeated("<!A>", bytes / 6) + "x>" +
+           repeated("<!DOCTYPE [", bytes / 3);  // no ">" at all
+}
+
+void FailedDocumentTypes(benchmark::State& state) {
+    std::string path = fileFor("doctypes", size_t(state.range(0)), failedDocumentTypes);
+    auto bytes = int64_t(fs::file_size(path));
+    for (auto _ : state)
+        state.SetIterationTime(parseAndWrite(path));
+    state.SetBytesProcessed(bytes * state.iterations());
+}
+
 }  // namespace
 
+BENCHMARK(FailedDocumentTypes)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseAndWrite)->Arg(1)->Arg(4)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(UnclosedParse)->Arg(1)->Arg(4)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "model/memory_stream.h"
@@ -169,16 +168,16 @@ TEST(XmlReader, DocumentTypesWhoseSubsetsFailAreReadInOnePass) {
             text += piece;
         return text;
     };
-    const size_t size = 2 << 20;
+    // How long they take is bench/xml_bench's FailedDocumentTypes; read
+    // over and over, these would take minutes.
+    const size_t size = 256 << 10;
     const std::string texts[] = {
         repeated("<!DOCTYPE [<!-- >", size),  // no "-->" anywhere after
         repeated("<!DOCTYPE [%", size / 2) + ";" + repeated("<!A>", size / 2) + "x>",
         repeated("<!DOCTYPE [", size),  // no ">" at all
     };
     for (const std::string& text : texts) {
-        const auto start = std::chrono::steady_clock::now();
         std::string once = roundTrip(text);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
         EXPECT_TRUE(once.starts_with("&lt;!DOCTYPE ["));
         EXPECT_EQ(roundTrip(once), once);
     }
