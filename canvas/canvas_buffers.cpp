@@ -295,11 +295,23 @@ void CanvasBuffers::moveView(const Affine2D& change, const Sketch& sketch) {
     if (withSheet && spareFaded_.isEmpty() &&
         !spareFaded_.allocate(width(), height(), PixelFormat::argb32(), 0, 0))
         return;
+    // A shift by a fraction of a pixel (an arrow key's sixteenth of the
+    // window) shows as the nearest whole one, with its strips; the fraction
+    // waits for the rest.
+    Affine2D shown = change;
+    double restX = 0, restY = 0;
+    if (change.a == 1 && change.b == 0 && change.c == 0 && change.d == 1 &&
+        std::abs(change.e) < 1e9 && std::abs(change.f) < 1e9) {
+        shown.e = std::round(change.e);
+        shown.f = std::round(change.f);
+        restX = change.e - shown.e;
+        restY = change.f - shown.f;
+    }
     BandWorkers& workers = BandWorkers::shared();
-    warpPixels(image_, spareImage_, change, uint32_t(sketch.background) & 0xFFFFFF, workers);
+    warpPixels(image_, spareImage_, shown, uint32_t(sketch.background) & 0xFFFFFF, workers);
     std::swap(image_, spareImage_);
     if (withSheet) {
-        warpPixels(faded_, spareFaded_, change, 0, workers);
+        warpPixels(faded_, spareFaded_, shown, 0, workers);
         std::swap(faded_, spareFaded_);
         fadedArea_ = {0, 0, width(), height()};
     }
@@ -313,7 +325,7 @@ void CanvasBuffers::moveView(const Affine2D& change, const Sketch& sketch) {
     underSheetReady_ = false;
     moved_ = true;
     int dx = 0, dy = 0;
-    if (!change.isWholePixelShift(dx, dy)) return;
+    if (!shown.isWholePixelShift(dx, dy)) return;
     // The strips the shift uncovered: rows above or below, then columns
     // beside what is left.
     const int w = width(), h = height();
@@ -324,16 +336,18 @@ void CanvasBuffers::moveView(const Affine2D& change, const Sketch& sketch) {
                             rows.top == 0 ? h : rows.top}
                : host::Rect{std::max(0, w + dx), rows.top == 0 ? rows.bottom : 0, w,
                             rows.top == 0 ? h : rows.top};
-    if (dy != 0 && !rows.isEmpty()) drawStrip(sketch, rows);
-    if (dx != 0 && !columns.isEmpty()) drawStrip(sketch, columns);
+    if (dy != 0 && !rows.isEmpty()) drawStrip(sketch, rows, restX, restY);
+    if (dx != 0 && !columns.isEmpty()) drawStrip(sketch, columns, restX, restY);
 }
 
-void CanvasBuffers::drawStrip(const Sketch& sketch, const host::Rect& r) {
+void CanvasBuffers::drawStrip(const Sketch& sketch, const host::Rect& r, double restX,
+                              double restY) {
     // The page as the strip sees it: the view moved so that the strip's
-    // corner is the origin. The fit stays that of the whole window.
+    // corner is the origin, and back by the fraction of a pixel the moved
+    // picture has yet to move. The fit stays that of the whole window.
     Sketch seen = sketch.snapshot();
     Transform3D toStrip = Transform3D::identity();
-    toStrip.thenTranslate({-double(r.left), -double(r.top), 0});
+    toStrip.thenTranslate({-double(r.left) - restX, -double(r.top) - restY, 0});
     seen.applyWindowTransform(toStrip);
     PixelBuffer image, faded;
     image.subView(image_, r.left, r.top, r.width(), r.height());

@@ -109,8 +109,9 @@ class CanvasBuffers {
     host::Rect markDrawn(const RectF& bounds);
     // The image with the faded sheet over it, inside `area`.
     void layFaded(const host::Rect& area);
-    // Draws the page into the rectangle `r` of the image and the sheet.
-    void drawStrip(const Sketch& sketch, const host::Rect& r);
+    // Draws the page into the rectangle `r` of the image and the sheet, as
+    // seen with the view (restX, restY) short of the sketch's.
+    void drawStrip(const Sketch& sketch, const host::Rect& r, double restX, double restY);
 
     PixelBuffer image_;
     PixelBuffer preview_;

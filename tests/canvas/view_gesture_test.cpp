@@ -162,6 +162,25 @@ TEST_F(ViewGestureTest, APanShowsThePageMovedWithTheUncoveredStripsDrawnBeforeIt
     rest();
     EXPECT_FALSE(inside(view).buffers.moved());
     expectAFullRedrawsPixels("at rest");
+
+    // An arrow key's step, a sixteenth of the window, falls between pixels:
+    // the picture moves by the nearest whole one with its strip drawn, and
+    // only the fraction waits for the rest.
+    const Rect c = host.clientRect(view.handle());
+    const double step = c.height() / 16.0;
+    ASSERT_NE(step, std::round(step)) << "the window's height makes the step whole";
+    host.keyDown(VK_DOWN);
+    host.keyUp(VK_DOWN);
+    pump();
+    ASSERT_TRUE(inside(view).buffers.moved());
+    Sketch shownView = view.page().snapshot();
+    Transform3D back = Transform3D::identity();
+    back.thenTranslate({0, std::round(step) - step, 0});
+    shownView.applyWindowTransform(back);
+    exact.redraw(shownView);
+    EXPECT_LE(differingPixels(inside(view).buffers.image(), exact.image()), 50);
+    rest();
+    expectAFullRedrawsPixels("at rest after the key");
 }
 
 }  // namespace
