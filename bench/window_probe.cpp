@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
                 ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
                 break;
             }
+            // Not a busy loop: on a machine of two cores it would take one,
+            // with the X server answering it, from the program it times.
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
         }
         times.push_back(ms);
         std::this_thread::sleep_for(std::chrono::milliseconds(40));

@@ -58,6 +58,9 @@ struct Patch {
 constexpr int kPatchSide = 16;
 constexpr int kMaxPatches = 12;
 constexpr int kTopRows = 64;
+// Between two reads: a probe that polled without a pause would take a
+// core of two, with the X server answering it, from the program it times.
+constexpr std::chrono::microseconds kPollGap{300};
 
 using Clock = std::chrono::steady_clock;
 
@@ -215,6 +218,7 @@ int probeEvents(int argc, char** argv) {
                     ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
                     break;
                 }
+                std::this_thread::sleep_for(kPollGap);
             }
             // The key is let go once it showed, as a finger lifts.
             if (!in.button) fakeKey(display, in.keycode, False, 0);
