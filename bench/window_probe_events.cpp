@@ -8,7 +8,7 @@
 //
 // A key's change may be anywhere in the window, so a sparse grid of small
 // patches over the window is read from the X server after each event: of
-// an 8 x 6 grid below the top 64 rows (the menu bar and the pen swatch,
+// an 8 x 6 grid below the top 64 rows (a menu bar, and the pen swatch,
 // which a zoom redraws at another size), the patches that hold more than
 // one colour at the start, at most 12 and spread over the grid. A pan by a
 // sixteenth of the window or a zoom about its centre changes at least one

@@ -14,8 +14,8 @@
 # patches of the window until one changes: 30 of each, in series that go
 # out and back so the ink stays in view, each begun once the view rests.
 # The arrows are timed with the whole page in view and again at twice its
-# size, where every strip they uncover is drawn from the page's ink, there
-# also as single presses 150 ms apart. The machine's load is printed with
+# size, where every strip they uncover lies on the page's ink, there also
+# as single presses 150 ms apart. The machine's load is printed with
 # the figures: they depend on it.
 set -u
 build=$(cd "$1" && pwd) bench=$(cd "$2" && pwd) strokes=$3
@@ -47,8 +47,8 @@ xdotool mousemove --window "$w" $((width / 2)) $((height / 2))
 probe_series() {
     "$probe" --events "$w" $((30 / ($# / $(printf '%s\n' "$@" | sort -u | wc -l)))) "${period:-50}" "$@"
 }
-# From the whole page in view (Ctrl+Home, as after the drags): an arrow
-# out uncovers the paper beside the page, one back the page's ink.
+# The whole page in view again (Ctrl+Home, after the drags moved it): an
+# arrow out uncovers the paper beside the page, one back the page's ink.
 xdotool key ctrl+Home
 echo "the whole page in view:"
 probe_series Right Right Left Left
@@ -56,7 +56,9 @@ probe_series Up Up Down Down
 probe_series KP_Add KP_Subtract
 probe_series wheel-up wheel-down
 # Twice the size (keypad +): the page's ink lies beyond every side, and
-# every strip an arrow uncovers is drawn from it.
+# every strip an arrow uncovers lies on it. (A step of whole pixels draws
+# the strip from the page; one of a fraction, as a sixteenth of 581 or 1080
+# rows, leaves it paper until the full redraw at rest.)
 xdotool key KP_Add
 echo "twice the size:"
 probe_series Right Right Left Left
