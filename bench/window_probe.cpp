@@ -8,6 +8,9 @@
 // milliseconds: this is the one outside probe fine enough for a pen's
 // latency. A measurement, never a part of the program: its Qt use is the
 // one the layering check allows here.
+//
+// window_probe --events ...: keys and wheel notches sent to the X server,
+// each timed to a change anywhere in the window (window_probe_events.cpp).
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
@@ -17,12 +20,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
+int probeEvents(int argc, char** argv);  // window_probe_events.cpp
+
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--events") == 0) return probeEvents(argc, argv);
     if (argc != 8) {
-        std::fputs("usage: window_probe WINDOW ORIGIN_X ORIGIN_Y X Y STEP COUNT\n", stderr);
+        std::fputs(
+            "usage: window_probe WINDOW ORIGIN_X ORIGIN_Y X Y STEP COUNT\n"
+            "       window_probe --events WINDOW COUNT PERIOD_MS EVENT...\n",
+            stderr);
         return 2;
     }
     QGuiApplication app(argc, argv);
@@ -47,6 +57,9 @@ int main(int argc, char** argv) {
                 ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
                 break;
             }
+            // Not a busy loop: on a machine of two cores it would take one,
+            // with the X server answering it, from the program it times.
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
         }
         times.push_back(ms);
         std::this_thread::sleep_for(std::chrono::milliseconds(40));

@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # Fails when a source includes a project header from a layer above its own,
-# when Qt is included outside host/qt/, or when anything outside host/qt/
+# when Qt or X11 is included outside host/qt/, or when anything outside host/qt/
 # names a header of the Qt backend. The product layers are checked, and the
 # benchmarks (bench/) and fuzz targets (fuzz/) with them.
 set -u
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$top" || exit 2
 
-# The sources outside host/qt/ that may include Qt and the Qt backend's
-# headers: the Qt side of the tablet-rate benchmark, which posts pen events
-# into Qt's queue as a tablet does, and the outside probe that reads a few
-# of a window's pixels from the X server. No host interface offers those,
-# and none should: they are measurements, never a part of the program, and
-# the rest of the tablet benchmark sees only the host interface
-# (bench/qt_pen.h).
-qt_seams="bench/qt_pen.cpp bench/window_probe.cpp"
+# The sources outside host/qt/ that may include Qt (or X11) and the Qt
+# backend's headers: the Qt side of the tablet-rate benchmark, which posts
+# pen events into Qt's queue as a tablet does, and the outside probe that
+# reads a few of a window's pixels from the X server, with its side that
+# sends keys and wheel notches to the server through Xlib and XTest. No
+# host interface offers those, and none should: they are measurements,
+# never a part of the program, and the rest of the tablet benchmark sees
+# only the host interface (bench/qt_pen.h).
+qt_seams="bench/qt_pen.cpp bench/window_probe.cpp bench/window_probe_events.cpp"
 qt_side() { [[ "$1" == host/qt/* || " $qt_seams " == *" $1 "* ]]; }
 
 # Layer of a source folder -> project folders its includes may name.
@@ -62,8 +63,8 @@ while IFS= read -r file; do
             status=1
         fi
     done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file")
-    if ! qt_side "$file" && grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' "$file"; then
-        echo "$file: includes Qt outside host/qt/"
+    if ! qt_side "$file" && grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(Q|X11/|xcb/)' "$file"; then
+        echo "$file: includes Qt or X11 outside host/qt/"
         status=1
     fi
 done < <(git ls-files -- 'model/*' 'render/*' 'framework/*' 'host/*' 'canvas/*' 'app/*' 'tools/*' \
