@@ -56,9 +56,9 @@ probe_series Up Up Down Down
 probe_series KP_Add KP_Subtract
 probe_series wheel-up wheel-down
 # Twice the size (keypad +): the page's ink lies beyond every side, and
-# every strip an arrow uncovers lies on it. (A step of whole pixels draws
-# the strip from the page; one of a fraction, as a sixteenth of 581 or 1080
-# rows, leaves it paper until the full redraw at rest.)
+# every strip an arrow uncovers lies on it. (A step of a fraction of a
+# pixel, as a sixteenth of 581 or 1080 rows, moves by the nearest whole
+# one and draws its strip too.)
 xdotool key KP_Add
 echo "twice the size:"
 probe_series Right Right Left Left
