@@ -23,7 +23,10 @@
 // when that came later: one change is timed at a time. A period short of
 // the canvas's rest keeps its full redraw from coming between two steps.
 // Prints, for each EVENT, the median and 90th percentile and every time; a
-// step without a change in 1 s counts 1000 ms.
+// step without a change in 1 s counts 1000 ms. With a PERIOD_MS of 200 or
+// more the view rests between events, and the probe also watches on until
+// just before the next one, timing the last change: the picture at rest,
+// drawn exactly.
 //
 // A measurement, never a part of the program: its Xlib use is the one the
 // layering check allows here.
@@ -194,7 +197,8 @@ int probeEvents(int argc, char** argv) {
     patches = choosePatches(display, window, attributes.width, attributes.height);
     if (patches.empty()) return 1;
 
-    std::map<std::string, std::vector<double>> times;
+    std::map<std::string, std::vector<double>> times, restTimes;
+    const bool rests = periodMs >= 200;
     auto next = Clock::now();
     for (int round = 0; round < count; ++round)
         for (std::size_t i = 0; i < inputs.size(); ++i) {
@@ -224,6 +228,20 @@ int probeEvents(int argc, char** argv) {
             if (!in.button) fakeKey(display, in.keycode, False, 0);
             XFlush(display);
             times[events[i]].push_back(ms);
+            if (rests && ms < 1000) {
+                std::vector<char> last = readPatches(display, window, patches);
+                double lastMs = ms;
+                while (Clock::now() < next - std::chrono::milliseconds(5)) {
+                    std::vector<char> now = readPatches(display, window, patches);
+                    if (!now.empty() && now != last) {
+                        lastMs =
+                            std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                        last = std::move(now);
+                    }
+                    std::this_thread::sleep_for(kPollGap);
+                }
+                restTimes[events[i]].push_back(lastMs);
+            }
         }
     XSync(display, False);
 
@@ -241,6 +259,13 @@ int probeEvents(int argc, char** argv) {
         for (double t : all)
             std::printf(" %.2f", t);
         std::printf(" ms)\n");
+        const std::vector<double>& rested = restTimes[name];
+        if (rested.empty()) continue;
+        sorted = rested;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf(
+            "%s to the picture at rest: median %.2f ms, 90th percentile %.2f ms, most %.2f ms\n",
+            name.c_str(), sorted[sorted.size() / 2], sorted[sorted.size() * 9 / 10], sorted.back());
     }
     if (xErrors) std::printf("(%d X errors while reading)\n", xErrors);
     XCloseDisplay(display);

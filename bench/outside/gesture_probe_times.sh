@@ -67,5 +67,10 @@ probe_series Up Up Down Down
 # full redraw may lie ahead of the next.
 echo "twice the size, presses 150 ms apart:"
 period=150 probe_series Right Left
+# Presses 400 ms apart: each step's picture and, once the view rests, the
+# exact picture of the full redraw.
+echo "twice the size, presses 400 ms apart, to the picture at rest:"
+period=400 probe_series Right Left
+period=400 probe_series KP_Add KP_Subtract
 xdotool key KP_Subtract
 echo "load after: $(uptime | sed 's/.*load average: //')"
