@@ -141,19 +141,7 @@ void Rasterizer::fill(const Path& path) {
     for (int top = firstRow; top < endRow; top += bandRows) {
         const int end = std::min(top + bandRows, endRow);
         store.prepare(target, top, end - top, left, right);
-        if (oneBand) {
-            for (const CoverageStore::Edge& e : edges)
-                store.addEdge(e.x0, e.y0, e.x1, e.y1);
-        } else {
-            for (const CoverageStore::Edge& e : edges) {
-                // An edge adds cells only to the rows from its top to its
-                // bottom (with the row boundary bias, at most one row more
-                // each way).
-                const double upper = std::min(e.y0, e.y1), lower = std::max(e.y0, e.y1);
-                if (lower < top - 1.0 || upper >= end + 1.0) continue;
-                store.addEdge(e.x0, e.y0, e.x1, e.y1);
-            }
-        }
+        store.addEdges(edges, oneBand);
         store.sweep(target, colour_, alphaScale);
     }
 }
