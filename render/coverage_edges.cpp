@@ -84,6 +84,17 @@ class CoverageStore::EdgeCutter {
         row.words[local >> 6] |= uint64_t(cover != 0) << (local & 63);
     }
 
+    // 1 / width, remembered for the next span: the full rows of an edge
+    // mostly have the same width, and the division costs more than the rest
+    // of a narrow span.
+    double reciprocalOf(double width) const {
+        if (width != lastWidth_) {
+            lastWidth_ = width;
+            lastReciprocal_ = 1.0 / width;
+        }
+        return lastReciprocal_;
+    }
+
     void rowSpan(double xa, double xb, int row, int cover) const;
     void spanInside(Row row, double d, double e, int h, int k, int c) const;
     void spanAnywhere(Row row, double d, double e, int c) const;
@@ -100,6 +111,8 @@ class CoverageStore::EdgeCutter {
     int bandTop_;
     int bandEnd_;
     int left_;
+    mutable double lastWidth_ = 0;
+    mutable double lastReciprocal_ = 0;
 };
 
 // The edge crosses `row` from column position xa to xb; the pixels right of
@@ -139,7 +152,7 @@ __attribute__((always_inline)) inline void CoverageStore::EdgeCutter::spanInside
     const unsigned first = unsigned(h - left_);
     if (h == k || (k == h + 1 && e < k))
         return addAt(cells, first, int(((h + 1) - (d + e) / 2) * c), c);
-    const double g = 1.0 / (e - d);
+    const double g = reciprocalOf(e - d);
     const double a = (h + 1) - d;
     int sum = int(a * a * g * 0.5 * c);
     addAt(cells, first, sum, sum);
@@ -238,23 +251,20 @@ void CoverageStore::EdgeCutter::addEdge(double x0, double y0, double x1, double 
     // The first and last rows are partial, those between full; each row's
     // positions come from the edge's own ends, never from the row before.
     const double s = (x1 - x0) / (y1 - y0);
-    for (int r = first; r < end; ++r) {
-        double xa, xb;
-        int c = w;
-        if (r == r0) {
-            const double dy = (r0 + 1) - y0;
-            c = int(dy * w);
-            xa = x0;
-            xb = x0 + dy * s;
-        } else if (r == r1) {
-            c = int((y1 - r1) * w);
-            xa = x0 + (r1 - y0) * s;
-            xb = x1;
-        } else {
-            xa = x0 + (r - y0) * s;
-            xb = xa + s;
-        }
-        if (c != 0) rowSpan(xa, xb, r, c);
+    int r = first;
+    if (r == r0) {
+        const double dy = (r0 + 1) - y0;
+        const int c = int(dy * w);
+        if (c != 0) rowSpan(x0, x0 + dy * s, r0, c);
+        ++r;
+    }
+    for (const int middleEnd = std::min(end, r1); r < middleEnd; ++r) {
+        const double xa = x0 + (r - y0) * s;
+        rowSpan(xa, xa + s, r, w);
+    }
+    if (r == r1 && r1 < end) {
+        const int c = int((y1 - r1) * w);
+        if (c != 0) rowSpan(x0 + (r1 - y0) * s, x1, r1, c);
     }
 }
 
