@@ -44,4 +44,9 @@ void CoverageStore::prepare(PixelBuffer& target, int bandTop, int bandRows, int 
     bandRows_ = bandRows;
 }
 
+void CoverageStore::discard() {
+    std::fill_n(cells_.begin(), size_t(bandRows_) * size_t(stride_), Cell{0, 0});
+    std::fill_n(touched_.begin(), size_t(bandRows_) * size_t(wordsPerRow_), 0);
+}
+
 }  // namespace penwick

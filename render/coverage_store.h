@@ -70,6 +70,12 @@ class CoverageStore {
 
     std::vector<Edge>& edges() { return edges_; }
 
+    // Cuts edges one at a time into the prepared band
+    // (render/edge_cutter.h), for a walk that hands them straight over.
+    class EdgeCutter;
+    // Zeroes the band after a cutter's cells missed it.
+    void discard();
+
   private:
     struct Cell {
         // Sums wrap as 32-bit integers would; kept unsigned so that the
@@ -78,7 +84,6 @@ class CoverageStore {
         uint32_t carry;
     };
 
-    class EdgeCutter;
     void sweepRow(PixelBuffer& target, int bandRow, uint32_t colour, uint32_t fill, int alphaScale);
     template <class Writer>
     void sweepRowWith(const Writer& writer, PixelBuffer& target, int bandRow, uint32_t colour,
