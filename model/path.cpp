@@ -8,10 +8,16 @@ namespace penwick {
 
 RectF PathContour::bounds() const {
     if (points.isEmpty()) return RectF::emptyRect();
-    RectF r(points[0].x, points[0].y, points[0].x, points[0].y);
-    for (const PathPoint& p : points)
-        r.includePoint(Vec2{p.x, p.y});
-    return r;
+    // RectF::includePoint, inlined: the rasterizer asks for the bounds of
+    // every path it fills.
+    float left = points[0].x, top = points[0].y, right = left, bottom = top;
+    for (const PathPoint& p : points) {
+        left = p.x < left ? p.x : left;
+        top = p.y < top ? p.y : top;
+        right = p.x > right ? p.x : right;
+        bottom = p.y > bottom ? p.y : bottom;
+    }
+    return RectF(left, top, right, bottom);
 }
 
 void Path::startContour() {

@@ -10,6 +10,8 @@
 
 #include "render/biased_floor.h"
 #include "render/coverage_store.h"
+#include "render/edge_cutter.h"
+#include "render/span_cover.h"
 
 namespace penwick {
 
@@ -20,72 +22,70 @@ constexpr int kFullCover = 256 << 8;
 
 }  // namespace
 
-// The cells of one band row while a span adds to them; every cell lands
-// through `add`, which also marks it in the row's bitmap of touched cells.
-class CoverageStore::RowWriter {
-  public:
-    RowWriter(CoverageStore& store, int row)
-        : cells_(store.cells_.data() + size_t(row - store.bandTop_) * size_t(store.stride_)),
-          words_(store.touched_.data() + size_t(row - store.bandTop_) * size_t(store.wordsPerRow_)),
-          columns_(store.columns_),
-          left_(store.bandLeft_),
-          stride_(unsigned(store.stride_)) {
-        assert(row >= store.bandTop_ && row < store.bandEnd_);
-    }
-    RowWriter(const RowWriter&) = delete;
-    RowWriter& operator=(const RowWriter&) = delete;
-
-    // The cell of column x gains `area` for itself and cover - area for the
-    // pixels right of it; a zero cover leaves the cell untouched. Everything
-    // left of the buffer lands on column 0 as coverage of that pixel (and,
-    // through its carry, of the pixels right of it).
-    __attribute__((always_inline)) void add(int x, int area, int cover) const {
-        if (cover == 0) return;
-        if (x < 0) {
-            x = 0;
-            area = cover;
-        }
-        if (x >= columns_) return;
-        // The band holds every column the edges' cells reach; the test only
-        // guards the memory.
-        const unsigned local = unsigned(x - left_);
-        assert(local < stride_);
-        if (local >= stride_) return;
-        Cell& cell = cells_[local];
-        cell.area += uint32_t(area);
-        cell.carry += uint32_t(cover) - uint32_t(area);
-        words_[local >> 6] |= uint64_t(1) << (local & 63);
-    }
-
-  private:
-    Cell* cells_;
-    uint64_t* words_;
-    int columns_;
-    int left_;
-    unsigned stride_;
-};
-
 // The edge crosses `row` from column position xa to xb; the pixels right of
 // it gain `cover`, split exactly by area.
 // Inlined into its one caller, which runs it for every row of every edge.
-__attribute__((always_inline)) inline void CoverageStore::rowSpan(double xa, double xb, int row,
-                                                                  int cover) {
+__attribute__((always_inline)) inline void CoverageStore::EdgeCutter::rowSpan(double xa, double xb,
+                                                                              int row,
+                                                                              int cover) const {
     const double d = std::min(xa, xb);
     const double e = std::max(xa, xb);
-    const int c = cover;
+    const Row cells = rowAt(row);
+    // Most spans lie inside the buffer and the band, a column or more from
+    // the right side, so none of their cells needs clamping.
+    if (d >= 0 && e < columns_ - 1.0) {
+        const int h = biasedFloor(d);
+        const int k = biasedFloor(e);
+        // The sweep will blend the pixel of the span's first cell (see
+        // prepare).
+        __builtin_prefetch(target_ + row * targetStride_ + h * targetBytes_, 1, 1);
+        if (unsigned(h - left_) < stride_ && unsigned(k - left_) < stride_)
+            return spanInside(cells, d, e, h, k, cover);
+    } else {
+        const int first = d < 0 ? 0 : d >= columns_ ? columns_ - 1 : int(d);
+        __builtin_prefetch(target_ + row * targetStride_ + first * targetBytes_, 1, 1);
+    }
+    spanAnywhere(cells, d, e, cover);
+}
+
+// A span whose cells h ... k all lie in the buffer and the band. The cells
+// are those of spanAnywhere; the cells between the first and the last are
+// computed without the running sum (see span_cover.h), so they do not wait
+// on one another.
+__attribute__((always_inline)) inline void CoverageStore::EdgeCutter::spanInside(Row cells,
+                                                                                 double d, double e,
+                                                                                 int h, int k,
+                                                                                 int c) const {
+    const unsigned first = unsigned(h - left_);
+    if (h == k || (k == h + 1 && e < k))
+        return addAt(cells, first, int(((h + 1) - (d + e) / 2) * c), c);
+    const double g = reciprocalOf(e - d);
+    const double a = (h + 1) - d;
+    int sum = int(a * a * g * 0.5 * c);
+    addAt(cells, first, sum, sum);
+    unsigned local = first + 1;
+    for (int i = h + 1; i < k; ++i, ++local) {
+        const int through = spanCoverThrough(i, d, c, g);
+        addAt(cells, local, through - sum, through - sum);
+        sum = through;
+    }
+    // The last cell's cover may be all used up while its area is not quite
+    // zero; such a cell is left alone, as `add` would.
+    const double f = e - k;
+    if (c != sum) addAt(cells, local, int((1 - f * f * g * 0.5) * c - sum), c - sum);
+}
+
+// Any span, with the clamping that keeps far-off coordinates harmless.
+void CoverageStore::EdgeCutter::spanAnywhere(Row cells, double d, double e, int c) const {
     // Wholly right of the buffer: every cell would fall beyond the last
     // column.
     if (d >= columns_ + 2.0) return;
-    RowWriter cells(*this, row);
-    // The sweep will blend the pixel of the span's first cell (see prepare).
-    const int first = d < 0 ? 0 : d >= columns_ ? columns_ - 1 : int(d);
-    __builtin_prefetch(targetFirstRow_ + row * targetStride_ + first * targetBytes_, 1, 1);
     // Wholly left of the buffer: the cells all collapse onto column 0, where
     // their areas add up to the whole cover.
-    if (e < -2.0) return cells.add(-1, c, c);
+    if (e < -2.0) return add(cells, -1, c, c);
     // Beyond the right edge only "past the last column" matters.
     const int k = e > columns_ + 2.0 ? columns_ + 2 : biasedFloor(e);
-    if (k < 0) return cells.add(-1, c, c);
+    if (k < 0) return add(cells, -1, c, c);
 
     double g = 0;
     int sum = 0;
@@ -99,7 +99,7 @@ __attribute__((always_inline)) inline void CoverageStore::rowSpan(double xa, dou
         // keeps coordinates far beyond 32 bits harmless).
         g = 1.0 / (e - d);
         sum = int(((-1 + 0.5) - d) * c * g);
-        if (sum != 0) cells.add(-1, sum, sum);
+        if (sum != 0) add(cells, -1, sum, sum);
         i = 0;
     } else {
         const int h = biasedFloor(d);
@@ -111,28 +111,28 @@ __attribute__((always_inline)) inline void CoverageStore::rowSpan(double xa, dou
         // which darkened the pixel left of the edge, and beyond any integer
         // on an edge millions of pixels tall.
         if (h == k || (k == h + 1 && e < k))
-            return cells.add(h, int(((h + 1) - (d + e) / 2) * c), c);
+            return add(cells, h, int(((h + 1) - (d + e) / 2) * c), c);
         g = 1.0 / (e - d);
         const double a = (h + 1) - d;
         const int t = int(a * a * g * 0.5 * c);
-        if (t != 0) cells.add(h, t, t);
+        if (t != 0) add(cells, h, t, t);
         sum = t;
         i = h + 1;
     }
     for (; i < k && i < columns_; ++i) {
         const int u = int(((i + 0.5) - d) * c * g - sum);
         if (u != 0) {
-            cells.add(i, u, u);
+            add(cells, i, u, u);
             sum += u;
         }
     }
     if (i < columns_) {
         const double f = e - k;
-        cells.add(i, int((1 - f * f * g * 0.5) * c - sum), c - sum);
+        add(cells, i, int((1 - f * f * g * 0.5) * c - sum), c - sum);
     }
 }
 
-void CoverageStore::addEdge(double x0, double y0, double x1, double y1) {
+void CoverageStore::EdgeCutter::addEdge(double x0, double y0, double x1, double y1) {
     int w = kFullCover;
     if (y1 < y0) {
         std::swap(x0, x1);
@@ -158,23 +158,37 @@ void CoverageStore::addEdge(double x0, double y0, double x1, double y1) {
     // The first and last rows are partial, those between full; each row's
     // positions come from the edge's own ends, never from the row before.
     const double s = (x1 - x0) / (y1 - y0);
-    for (int r = first; r < end; ++r) {
-        double xa, xb;
-        int c = w;
-        if (r == r0) {
-            const double dy = (r0 + 1) - y0;
-            c = int(dy * w);
-            xa = x0;
-            xb = x0 + dy * s;
-        } else if (r == r1) {
-            c = int((y1 - r1) * w);
-            xa = x0 + (r1 - y0) * s;
-            xb = x1;
-        } else {
-            xa = x0 + (r - y0) * s;
-            xb = xa + s;
-        }
-        if (c != 0) rowSpan(xa, xb, r, c);
+    int r = first;
+    if (r == r0) {
+        const double dy = (r0 + 1) - y0;
+        const int c = int(dy * w);
+        if (c != 0) rowSpan(x0, x0 + dy * s, r0, c);
+        ++r;
+    }
+    for (const int middleEnd = std::min(end, r1); r < middleEnd; ++r) {
+        const double xa = x0 + (r - y0) * s;
+        rowSpan(xa, xa + s, r, w);
+    }
+    if (r == r1 && r1 < end) {
+        const int c = int((y1 - r1) * w);
+        if (c != 0) rowSpan(x0 + (r1 - y0) * s, x1, r1, c);
+    }
+}
+
+void CoverageStore::addEdges(const std::vector<Edge>& edges, bool wholeBand) {
+    EdgeCutter cutter(*this);
+    if (wholeBand) {
+        for (const Edge& e : edges)
+            cutter.addEdge(e.x0, e.y0, e.x1, e.y1);
+        return;
+    }
+    const double top = bandTop_, end = bandEnd_;
+    for (const Edge& e : edges) {
+        // An edge adds cells only to the rows from its top to its bottom
+        // (with the row boundary bias, at most one row more each way).
+        const double upper = std::min(e.y0, e.y1), lower = std::max(e.y0, e.y1);
+        if (lower < top - 1.0 || upper >= end + 1.0) continue;
+        cutter.addEdge(e.x0, e.y0, e.x1, e.y1);
     }
 }
 

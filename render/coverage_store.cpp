@@ -6,9 +6,12 @@ namespace penwick {
 
 namespace {
 
-// Cells a band may hold: 256 KiB of integer pairs, so that a band's cells
-// stay in the second-level cache between the edge walk and the sweep.
-constexpr int kCellBudget = 1 << 15;
+// Cells a band may hold: 1 MiB of integer pairs. A fill touches only the
+// cells along its edges, a small part of its band, and those stay in the
+// second-level cache between the edge walk and the sweep; a band this large
+// holds most strokes of a page whole, which are then cut as they are walked
+// (see Rasterizer::fill). 256 KiB measured slower on pages of strokes.
+constexpr int kCellBudget = 1 << 17;
 // Fewer rows than this per band would make re-reading the edges dominate.
 constexpr int kMinimumBandRows = 16;
 
@@ -42,6 +45,11 @@ void CoverageStore::prepare(PixelBuffer& target, int bandTop, int bandRows, int 
     const size_t words = size_t(bandRows) * size_t(wordsPerRow_);
     if (touched_.size() < words) touched_.resize(words, 0);
     bandRows_ = bandRows;
+}
+
+void CoverageStore::discard() {
+    std::fill_n(cells_.begin(), size_t(bandRows_) * size_t(stride_), Cell{0, 0});
+    std::fill_n(touched_.begin(), size_t(bandRows_) * size_t(wordsPerRow_), 0);
 }
 
 }  // namespace penwick

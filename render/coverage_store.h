@@ -26,9 +26,9 @@ namespace penwick {
 // fit a budget that stays within the processor's cache; taller paths are
 // filled band by band (see Rasterizer).
 //
-// Stages: addEdge (cuts an edge at every row, coverage_edges.cpp) ->
-// rowSpan -> RowWriter::add (exact area per pixel, coverage_edges.cpp) -> sweep
-// (run fills and blends, coverage_sweep.cpp).
+// Stages: addEdges (cuts each edge at every row and splits each row's span
+// exactly over its pixels, coverage_edges.cpp) -> sweep (run fills and
+// blends, coverage_sweep.cpp).
 class CoverageStore {
   public:
     // The store of the calling thread; fills on different threads never share.
@@ -50,8 +50,15 @@ class CoverageStore {
     int columns() const { return columns_; }
     int rows() const { return rows_; }
 
-    // Adds the straight edge (x0, y0) -> (x1, y1) with the full weight.
-    void addEdge(double x0, double y0, double x1, double y1);
+    // A flattened edge, kept when a path is filled in several bands.
+    struct Edge {
+        float x0, y0, x1, y1;
+    };
+
+    // Adds the straight edges with the full weight. With `wholeBand` false,
+    // edges that cannot reach the band's rows are passed over first (a tall
+    // path's band holds few of them).
+    void addEdges(const std::vector<Edge>& edges, bool wholeBand);
 
     // Draws the accumulated coverage into the band's rows of `target` (whose
     // size is the prepared one) and leaves the store clean. `alphaScale` is
@@ -61,11 +68,13 @@ class CoverageStore {
     // Cells touched since the last call (for measurements).
     int64_t takeTouchedCells() { return std::exchange(touchedCells_, 0); }
 
-    // A flattened edge, kept when a path is filled in several bands.
-    struct Edge {
-        float x0, y0, x1, y1;
-    };
     std::vector<Edge>& edges() { return edges_; }
+
+    // Cuts edges one at a time into the prepared band
+    // (render/edge_cutter.h), for a walk that hands them straight over.
+    class EdgeCutter;
+    // Zeroes the band after a cutter's cells missed it.
+    void discard();
 
   private:
     struct Cell {
@@ -75,8 +84,6 @@ class CoverageStore {
         uint32_t carry;
     };
 
-    class RowWriter;
-    void rowSpan(double xa, double xb, int row, int cover);
     void sweepRow(PixelBuffer& target, int bandRow, uint32_t colour, uint32_t fill, int alphaScale);
     template <class Writer>
     void sweepRowWith(const Writer& writer, PixelBuffer& target, int bandRow, uint32_t colour,

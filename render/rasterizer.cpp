@@ -9,6 +9,7 @@
 #include "render/biased_floor.h"
 #include "render/contour_walk.h"
 #include "render/coverage_store.h"
+#include "render/edge_cutter.h"
 
 namespace penwick {
 
@@ -90,6 +91,35 @@ struct EdgeCollector {
     }
 };
 
+// Hands the walk's edges straight to a cutter.
+struct DirectCut {
+    int columns_, rows_;
+    CoverageStore::EdgeCutter& cutter;
+
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
+    void addEdge(double x0, double y0, double x1, double y1) { cutter.addEdge(x0, y0, x1, y1); }
+};
+
+// The extremes of every point of the path, also of a contour without width.
+struct PointExtremes {
+    double minX = INFINITY, maxX = -INFINITY;
+    double minY = INFINITY, maxY = -INFINITY;
+
+    explicit PointExtremes(const Path& path) {
+        float l = INFINITY, r = -INFINITY, t = INFINITY, b = -INFINITY;
+        for (const PathContour& contour : path.contours) {
+            for (const PathPoint& p : contour.points) {
+                l = std::min(l, p.x);
+                r = std::max(r, p.x);
+                t = std::min(t, p.y);
+                b = std::max(b, p.y);
+            }
+        }
+        minX = l, maxX = r, minY = t, maxY = b;
+    }
+};
+
 }  // namespace
 
 int alphaScaleOf(double opacity) {
@@ -110,6 +140,31 @@ void Rasterizer::fill(const Path& path) {
     if (clipped && !mayReachRows(path, clipTop_, clipEnd_)) return;
 
     CoverageStore& store = CoverageStore::forThisThread();
+    const int alphaScale = alphaScaleOf(opacity_);
+    if (!clipped) {
+        // A path whose points' band fits the store is cut as it is walked.
+        // Flattened points never leave the hull of the path's points, but a
+        // row's piece of an edge can run past its end (see EdgeCollector);
+        // should a cell miss the band, the band is cleared and the fill
+        // starts again from the edges.
+        const PointExtremes points(path);
+        if (points.minX >= -EdgeCollector::kLarge && points.maxX <= EdgeCollector::kLarge) {
+            const int firstRow = std::max(clampRow(points.minY, rows) - 1, 0);
+            const int endRow = std::min(clampRow(points.maxY, rows) + 2, rows);
+            const int left = int(std::clamp(std::floor(points.minX) - 2, 0.0, double(columns - 1)));
+            const int right =
+                int(std::clamp(std::floor(points.maxX) + 3, double(left + 1), double(columns)));
+            if (firstRow < endRow &&
+                endRow - firstRow <= CoverageStore::bandRowsFor(right - left)) {
+                store.prepare(target, firstRow, endRow - firstRow, left, right);
+                CoverageStore::EdgeCutter cutter(store);
+                DirectCut sink{columns, rows, cutter};
+                walkPath(path, sink);
+                if (!cutter.missedBand()) return store.sweep(target, colour_, alphaScale);
+                store.discard();
+            }
+        }
+    }
     std::vector<CoverageStore::Edge>& edges = store.edges();
     edges.clear();
     EdgeCollector collector{columns, rows, edges};
@@ -134,26 +189,13 @@ void Rasterizer::fill(const Path& path) {
         right = int(std::clamp(std::floor(collector.maxX) + 3, double(left + 1), double(columns)));
     }
     const int bandRows = CoverageStore::bandRowsFor(right - left);
-    const int alphaScale = alphaScaleOf(opacity_);
     // One band of all the edges' rows needs no test of each edge; a clipped
     // fill skips the edges outside its rows, which are most of a tall path's.
     const bool oneBand = !clipped && endRow - firstRow <= bandRows;
     for (int top = firstRow; top < endRow; top += bandRows) {
         const int end = std::min(top + bandRows, endRow);
         store.prepare(target, top, end - top, left, right);
-        if (oneBand) {
-            for (const CoverageStore::Edge& e : edges)
-                store.addEdge(e.x0, e.y0, e.x1, e.y1);
-        } else {
-            for (const CoverageStore::Edge& e : edges) {
-                // An edge adds cells only to the rows from its top to its
-                // bottom (with the row boundary bias, at most one row more
-                // each way).
-                const double upper = std::min(e.y0, e.y1), lower = std::max(e.y0, e.y1);
-                if (lower < top - 1.0 || upper >= end + 1.0) continue;
-                store.addEdge(e.x0, e.y0, e.x1, e.y1);
-            }
-        }
+        store.addEdges(edges, oneBand);
         store.sweep(target, colour_, alphaScale);
     }
 }
