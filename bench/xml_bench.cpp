@@ -109,12 +109,17 @@ void ParseAndWrite(benchmark::State& state) {
     state.counters["ratio"] = ours / theirs;
 }
 
-void UnclosedParse(benchmark::State& state) {
-    std::string path = fileFor("unclosed", size_t(state.range(0)), unclosedXml);
+// Our own reading and writing of a file of `kind`, alone.
+void timeOwnReading(benchmark::State& state, const std::string& kind, std::string (*make)(size_t)) {
+    std::string path = fileFor(kind, size_t(state.range(0)), make);
     auto bytes = int64_t(fs::file_size(path));
     for (auto _ : state)
         state.SetIterationTime(parseAndWrite(path));
     state.SetBytesProcessed(bytes * state.iterations());
+}
+
+void UnclosedParse(benchmark::State& state) {
+    timeOwnReading(state, "unclosed", unclosedXml);
 }
 
 std::string repeated(std::string_view piece, size_t bytes) {
@@ -131,11 +136,7 @@ std::string failedDocumentTypes(size_t bytes) {
 }
 
 void FailedDocumentTypes(benchmark::State& state) {
-    std::string path = fileFor("doctypes", size_t(state.range(0)), failedDocumentTypes);
-    auto bytes = int64_t(fs::file_size(path));
-    for (auto _ : state)
-        state.SetIterationTime(parseAndWrite(path));
-    state.SetBytesProcessed(bytes * state.iterations());
+    timeOwnReading(state, "doctypes", failedDocumentTypes);
 }
 
 }  // namespace
