@@ -195,7 +195,9 @@ void setOpaque(std::uint32_t* pixels, int count) {
 bool PainterContext::copyOpaque(int x, int y, const PixelView& pixels, const QRect& area) {
     QPaintEngine* engine = painter_.paintEngine();
     if (pixels.bitsPerPixel != 32 || !engine || engine->type() != QPaintEngine::Raster ||
-        painter_.opacity() != 1.0)
+        painter_.opacity() != 1.0 ||
+        (painter_.compositionMode() != QPainter::CompositionMode_SourceOver &&
+         painter_.compositionMode() != QPainter::CompositionMode_Source))
         return false;
     QPaintDevice* device = engine->paintDevice();
     if (!device || device->devType() != QInternal::Image) return false;
